@@ -1,0 +1,23 @@
+# korvex_component(<lib> <exe> [LIBS ...]): every .cpp/.h of the current folder except main.cpp
+# forms the library <lib>; main.cpp, when present, becomes the program <exe> linked to it.
+function(korvex_component lib exe)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+  if(sources)
+    add_library(${lib} STATIC ${sources})
+    target_include_directories(${lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${lib} PUBLIC korvex_core ${ARG_LIBS})
+    korvex_warnings(${lib})
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    add_executable(${exe} main.cpp)
+    if(TARGET ${lib})
+      target_link_libraries(${exe} PRIVATE ${lib})
+    else()
+      target_link_libraries(${exe} PRIVATE korvex_core ${ARG_LIBS})
+    endif()
+    korvex_warnings(${exe})
+  endif()
+endfunction()

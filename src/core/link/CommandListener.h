@@ -1,0 +1,27 @@
+// What the engine tells the screen (or the command-line session) that owns it.
+#pragma once
+
+#include <string>
+
+namespace korvex {
+
+class CommandListener {
+ public:
+  virtual ~CommandListener() = default;
+  // A live data reply for the last output channel was handled.
+  virtual void OnReadBackComplete() {}
+  // A stored-program data reply for the last output channel was handled.
+  virtual void OnProgramImageComplete(int /*slot*/) {}
+  // System item 22 arrived: the device-wide settings are in.
+  virtual void OnSystemSettingsReceived() {}
+  // System item 25 carried a configuration code other than the current one.
+  virtual void OnConfigurationReported(int /*code*/) {}
+  // System item 2 stored new level codes.
+  virtual void OnLevelsUpdated() {}
+  // A request of a bulk transfer was sent; the progress bar moves to `position`.
+  virtual void OnProgress(int /*position*/) {}
+  // The device stopped answering: the owner closes the link and shows `message`.
+  virtual void OnGiveUp(const std::string& /*message*/) {}
+};
+
+}  // namespace korvex
