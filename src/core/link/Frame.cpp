@@ -19,9 +19,9 @@ std::vector<std::uint8_t> BuildFrame(const FrameHeader& header,
   }
   std::vector<std::uint8_t> frame;
   frame.reserve(payload.size() + kFrameOverhead);
-  frame.insert(frame.end(), {kStartByte, header.command, header.address, header.slot,
-                             header.block, header.index, header.parameter, header.flag,
-                             static_cast<std::uint8_t>(payload.size())});
+  frame.insert(frame.end(),
+               {kStartByte, header.command, header.address, header.slot, header.block, header.index,
+                header.parameter, header.flag, static_cast<std::uint8_t>(payload.size())});
   frame.insert(frame.end(), payload.begin(), payload.end());
   frame.push_back(CheckByte(std::span(frame).subspan(1)));
   frame.push_back(kEndByte);

@@ -2,7 +2,9 @@
 
 namespace korvex {
 
-SendPolicy SendPolicy::Serial4x8() { return {}; }
+SendPolicy SendPolicy::Serial4x8() {
+  return {};
+}
 
 SendPolicy SendPolicy::Network4x8() {
   return {20, 40, ResendMode::SendNowAndReset, true, "Unable to Open NetWork!"};

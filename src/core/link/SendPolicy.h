@@ -17,7 +17,7 @@ enum class ResendMode {
 };
 
 struct SendPolicy {
-  int resendAt = 40;  // tick count at which the request is resent; 0 = never
+  int resendAt = 40;     // tick count at which the request is resent; 0 = never
   int giveUpAfter = 80;  // give up when the tick count exceeds this
   ResendMode resendMode = ResendMode::MarkPendingAndPurge;
   bool slowPause = true;  // a slow request at the head pauses two ticks after each step

@@ -14,8 +14,8 @@ using Bytes = std::vector<std::uint8_t>;
 TEST(BuildFrame, ReadOfProgramNameSlotFive) {
   const Bytes zeros(8, 0);
   const Bytes frame = BuildFrame({command::kRead, 1, 5, block::kSystem, 0, 0, 0}, zeros);
-  const Bytes expected = {0xB1, 0xA2, 0x01, 0x05, 0x03, 0x00, 0x00, 0x00, 0x08, 0, 0, 0, 0,
-                          0,    0,    0,    0,    0xAD, 0xAA};
+  const Bytes expected = {0xB1, 0xA2, 0x01, 0x05, 0x03, 0x00, 0x00, 0x00, 0x08, 0,
+                          0,    0,    0,    0,    0,    0,    0,    0xAD, 0xAA};
   EXPECT_EQ(frame, expected);
 }
 
