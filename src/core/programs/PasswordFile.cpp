@@ -25,7 +25,7 @@ std::vector<std::uint8_t> PasswordFile::EncodeFile(std::string_view text) {
   return writer.TakeBytes();
 }
 
-std::optional<std::string> PasswordFile::DecodeFile(const std::vector<std::uint8_t>& bytes) {
+std::optional<std::string> PasswordFile::DecodeFile(std::span<const std::uint8_t> bytes) {
   ArchiveReader reader(bytes);
   std::string text = reader.ReadString();
   if (!reader.ok() || !reader.AtEnd()) {
@@ -87,21 +87,29 @@ PasswordLoadResult PasswordFile::LoadPassword() {
     return WriteStored() ? PasswordLoadResult::kCreated : PasswordLoadResult::kNotWritten;
   }
   const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path_);
-  const std::optional<std::string> text = bytes ? DecodeFile(*bytes) : std::nullopt;
-  if (!text) {
+  if (!bytes) {
+    stored_ = Hash(settings_.initialPassword);
+    return PasswordLoadResult::kCorrupt;
+  }
+  const PasswordLoadResult result = AdoptFileContent(*bytes);
+  if (result == PasswordLoadResult::kMigrated && !WriteStored()) {
+    return PasswordLoadResult::kNotWritten;
+  }
+  return result;
+}
+
+PasswordLoadResult PasswordFile::AdoptFileContent(std::span<const std::uint8_t> bytes) {
+  const std::optional<std::string> text = DecodeFile(bytes);
+  if (!text || (text->starts_with(kPasswordHashPrefix) && !IsWellFormedHash(*text))) {
     stored_ = Hash(settings_.initialPassword);
     return PasswordLoadResult::kCorrupt;
   }
   if (text->starts_with(kPasswordHashPrefix)) {
-    if (!IsWellFormedHash(*text)) {
-      stored_ = Hash(settings_.initialPassword);
-      return PasswordLoadResult::kCorrupt;
-    }
     stored_ = *text;
     return PasswordLoadResult::kLoaded;
   }
   stored_ = Hash(*text);
-  return WriteStored() ? PasswordLoadResult::kMigrated : PasswordLoadResult::kNotWritten;
+  return PasswordLoadResult::kMigrated;
 }
 
 bool PasswordFile::SetPassword(std::string_view text) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ class PasswordFile {
   // Makes the text the current password and writes the file. The password applies even when
   // the file cannot be written; the result tells whether it was.
   [[nodiscard]] bool SetPassword(std::string_view text);
+  // Takes the content of an existing password file as LoadPassword does, without writing:
+  // after kMigrated the caller still has to write the hashed form back.
+  PasswordLoadResult AdoptFileContent(std::span<const std::uint8_t> bytes);
 
   // True when the text is the current password (changing the password asks for this one).
   [[nodiscard]] bool Matches(std::string_view typed) const;
@@ -59,7 +63,7 @@ class PasswordFile {
 
   // The archive form of the file: one string.
   static std::vector<std::uint8_t> EncodeFile(std::string_view text);
-  static std::optional<std::string> DecodeFile(const std::vector<std::uint8_t>& bytes);
+  static std::optional<std::string> DecodeFile(std::span<const std::uint8_t> bytes);
 
  private:
   std::string Hash(std::string_view text) const;
