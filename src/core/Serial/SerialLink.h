@@ -1,0 +1,56 @@
+// The engine's serial link to the processor: 57600 baud, 8 data bits, no parity, one stop bit,
+// no flow control. Requests go out as three one-byte preamble writes and one frame write, each
+// allowed 150 ms; on a receive event the owner reads up to 300 bytes with a 180 ms limit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "Serial/SerialWnd.h"
+#include "link/LinkTransport.h"
+
+namespace korvex {
+
+enum class SerialOpenResult {
+  kOpened,
+  kOpenFailed,   // the port could not be opened (missing, in use, not a serial port)
+  kSetupFailed,  // line settings, flow control or event mask were refused
+};
+
+class SerialLink final : public LinkTransport {
+ public:
+  static constexpr int kBaudRate = 57600;
+  static constexpr int kWriteTimeoutMs = 150;
+  static constexpr int kReadTimeoutMs = 180;
+  static constexpr std::size_t kReadSize = 300;
+
+  // The device path of a port name: absolute paths (e.g. a pseudo-terminal a user added) are
+  // taken as they are, plain names such as "ttyUSB0" live below /dev. Anything else (a relative
+  // path, "." or "..") gives an empty text and is never opened.
+  [[nodiscard]] static std::string DevicePathFor(const std::string& portName);
+
+  // Closes a port that is open, then opens and configures `portName`. `destination` receives
+  // the port's event messages on the listener thread (see CSerialWnd).
+  [[nodiscard]] SerialOpenResult Open(const std::string& portName,
+                                      CSerialWnd::Destination destination);
+  // False when the port was not open.
+  bool Close();
+  [[nodiscard]] bool IsOpen() const { return port_.IsOpen(); }
+
+  bool SendFrame(std::span<const std::uint8_t> frame) override;
+  void Purge() override;
+
+  // Reads what arrived (at most 300 bytes, waiting at most 180 ms). The bytes live in the
+  // link's buffer until the next read.
+  [[nodiscard]] std::span<const std::uint8_t> ReadReceived();
+
+  [[nodiscard]] CSerialWnd& Port() { return port_; }
+
+ private:
+  CSerialWnd port_;
+  std::array<std::uint8_t, kReadSize> readBuffer_{};
+};
+
+}  // namespace korvex
