@@ -1,0 +1,42 @@
+#include "filters/PlotMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/DataDefine.h"
+
+namespace korvex {
+
+double XOfF(double hz, int width) {
+  return std::log10(hz / 20.0) * (width / 3);
+}
+
+int XOf(double hz, int width) {
+  return TruncToInt(XOfF(hz, width));
+}
+
+double YOfF(double db, int height) {
+  return height / 60.0 * (20.0 - db);
+}
+
+int YOf(double db, int height) {
+  return TruncToInt(YOfF(db, height) + 0.5);
+}
+
+int FreqOfX(int x, int width) {
+  const int decade = width / 3;
+  if (decade <= 0) {
+    return kMinFrequency;
+  }
+  const double hz = 20.0 * std::pow(10.0, static_cast<double>(x) / decade);
+  return TruncToInt(std::clamp(hz, double{kMinFrequency}, double{kMaxFrequency}));
+}
+
+double DbOfY(int y, int height) {
+  if (height <= 0) {
+    return 0.0;
+  }
+  return 20.0 - 60.0 * y / height;
+}
+
+}  // namespace korvex
