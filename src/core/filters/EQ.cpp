@@ -78,6 +78,12 @@ const CFilter& CEQ::GetLowPass() const {
   return filter;
 }
 
+void CEQ::SetScaleMode(int scaleMode) {
+  for (CFilter& filter : filters_) {
+    filter.SetScaleMode(scaleMode);
+  }
+}
+
 void CEQ::SetPlotRect(const PlotRect& plot) {
   plotWidth_ = plot.Width();
   plotHeight_ = plot.Height();

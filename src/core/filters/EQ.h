@@ -39,6 +39,9 @@ class CEQ {
   [[nodiscard]] CFilter& GetLowPass();
   [[nodiscard]] const CFilter& GetLowPass() const;
 
+  // Bandwidth step scale of every filter (the data set's model type).
+  void SetScaleMode(int scaleMode);
+
   // Stores the plot size, resets the curve to the plot's middle line and passes the plot on to
   // every filter.
   void SetPlotRect(const PlotRect& plot);
