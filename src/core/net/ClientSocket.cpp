@@ -102,7 +102,8 @@ ReceiveResult ClientSocket::OnReceive() {
       return ReceiveResult::kError;
     }
     if (!greetingPhase_ && engine_ != nullptr && engine_->AwaitingReply()) {
-      engine_->FeedBytes(std::span<std::uint8_t>(chunk_.data(), static_cast<std::size_t>(got)));
+      engine_->FeedBytes(
+          std::span<const std::uint8_t>(chunk_.data(), static_cast<std::size_t>(got)));
     }
   }
   return ReceiveResult::kOk;

@@ -11,8 +11,8 @@ class ReceiveTarget {
   virtual ~ReceiveTarget() = default;
   // Received bytes are handed on only while a request waits for its reply.
   [[nodiscard]] virtual bool AwaitingReply() const = 0;
-  // One received chunk of at most 150 bytes; the target may overwrite it.
-  virtual void FeedBytes(std::span<std::uint8_t> chunk) = 0;
+  // One received chunk of at most 150 bytes.
+  virtual void FeedBytes(std::span<const std::uint8_t> chunk) = 0;
 };
 
 }  // namespace korvex

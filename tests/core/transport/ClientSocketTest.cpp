@@ -22,7 +22,7 @@ class RecordingEngine : public ReceiveTarget {
   std::vector<Bytes> chunks;
 
   [[nodiscard]] bool AwaitingReply() const override { return awaiting; }
-  void FeedBytes(std::span<std::uint8_t> chunk) override {
+  void FeedBytes(std::span<const std::uint8_t> chunk) override {
     chunks.emplace_back(chunk.begin(), chunk.end());
   }
   [[nodiscard]] Bytes All() const {
