@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "model/Payload.h"
 #include "link/Frame.h"
+#include "model/Payload.h"
 
 namespace korvex {
 
@@ -28,6 +28,21 @@ int NormaliseConfiguration(int code) {
 
 Command::Command(LinkState& linkState, InputModes& inputModes)
     : linkState_(linkState), inputModes_(inputModes) {}
+
+bool Command::OpenSerial(const std::string& portName, CommandListener* notifyWindow,
+                         CSerialWnd::Destination destination) {
+  const SerialOpenResult result = serial_.Open(portName, std::move(destination));
+  if (result == SerialOpenResult::kOpenFailed && notifyWindow != nullptr) {
+    notifyWindow->OnOpenFailed(kOpenPortFailedMessage);
+  }
+  if (result != SerialOpenResult::kOpened) {
+    return false;
+  }
+  listener_ = notifyWindow;
+  transport_ = &serial_;
+  assembler_.Reset();
+  return true;
+}
 
 void Command::Enqueue(std::unique_ptr<SendData> request) {
   queue_.Append(std::move(request));

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "Serial/SerialLink.h"
 #include "link/ChangeScan.h"
 #include "link/CommandListener.h"
 #include "link/FrameAssembler.h"
@@ -39,6 +40,15 @@ class Command {
   void SetReplySink(ReplySink* sink) { sink_ = sink; }
   void SetPolicy(SendPolicy policy) { policy_ = std::move(policy); }
   [[nodiscard]] const SendPolicy& Policy() const { return policy_; }
+
+  static constexpr const char* kOpenPortFailedMessage = "Unable to open COM-port!";
+
+  // Opens and configures the serial port `portName` and makes it the transport; on success
+  // `notifyWindow` becomes the listener. A port that cannot be opened is reported to
+  // `notifyWindow`; a port that refuses its settings fails silently. `destination` receives the
+  // port's event messages on the listener thread.
+  [[nodiscard]] bool OpenSerial(const std::string& portName, CommandListener* notifyWindow,
+                                CSerialWnd::Destination destination);
 
   void Enqueue(std::unique_ptr<SendData> request);
   [[nodiscard]] int QueueCount() const { return queue_.Count(); }
@@ -98,6 +108,7 @@ class Command {
   ReplySink* sink_ = nullptr;
   SendPolicy policy_;
 
+  SerialLink serial_;
   SendDataQueue queue_;
   FrameAssembler assembler_;
   std::array<int, kLevelCount> levels_{};

@@ -22,6 +22,8 @@ class CommandListener {
   virtual void OnProgress(int /*position*/) {}
   // The device stopped answering: the owner closes the link and shows `message`.
   virtual void OnGiveUp(const std::string& /*message*/) {}
+  // The serial port could not be opened: the owner shows `message` and stays unlinked.
+  virtual void OnOpenFailed(const std::string& /*message*/) {}
 };
 
 }  // namespace korvex
