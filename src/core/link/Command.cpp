@@ -44,6 +44,17 @@ bool Command::OpenSerial(const std::string& portName, CommandListener* notifyWin
   return true;
 }
 
+bool Command::CloseSerial() {
+  if (!serial_.Close()) {
+    return false;
+  }
+  listener_ = nullptr;
+  if (transport_ == &serial_) {
+    transport_ = nullptr;
+  }
+  return true;
+}
+
 void Command::Enqueue(std::unique_ptr<SendData> request) {
   queue_.Append(std::move(request));
 }

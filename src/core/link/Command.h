@@ -49,6 +49,8 @@ class Command {
   // port's event messages on the listener thread.
   [[nodiscard]] bool OpenSerial(const std::string& portName, CommandListener* notifyWindow,
                                 CSerialWnd::Destination destination);
+  // Closes the serial port and forgets the listener; false when the port was not open.
+  bool CloseSerial();
 
   void Enqueue(std::unique_ptr<SendData> request);
   [[nodiscard]] int QueueCount() const { return queue_.Count(); }

@@ -53,5 +53,15 @@ TEST_F(EngineOverSerialTest, OpenSerialMakesThePortTheTransport) {
   EXPECT_EQ(device_.Receive(expected.size()), expected);
 }
 
+TEST_F(EngineOverSerialTest, CloseSerialClosesAnOpenPortOnly) {
+  EXPECT_FALSE(engine_.CloseSerial());
+  ASSERT_TRUE(engine_.OpenSerial(device_.Path(), &listener_, inbox_.Destination()));
+  EXPECT_TRUE(engine_.CloseSerial());
+  EXPECT_FALSE(engine_.CloseSerial());
+  // The port is free for others.
+  CSerial other;
+  EXPECT_EQ(other.Open(device_.Path()), SerialError::kSuccess);
+}
+
 }  // namespace
 }  // namespace korvex
