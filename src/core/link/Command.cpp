@@ -55,6 +55,16 @@ bool Command::CloseSerial() {
   return true;
 }
 
+void Command::OnSerialEvent(std::uint32_t eventMask) {
+  if ((eventMask & serial_event::kReceive) == 0) {
+    return;
+  }
+  const std::span<const std::uint8_t> received = serial_.ReadReceived();
+  if (!received.empty()) {
+    FeedBytes(received);
+  }
+}
+
 void Command::Enqueue(std::unique_ptr<SendData> request) {
   queue_.Append(std::move(request));
 }

@@ -51,6 +51,9 @@ class Command {
                                 CSerialWnd::Destination destination);
   // Closes the serial port and forgets the listener; false when the port was not open.
   bool CloseSerial();
+  // The serial port's event message, on the owner's thread: on a receive event, reads what
+  // arrived (up to 300 bytes, at most 180 ms) and feeds it to the receiver.
+  void OnSerialEvent(std::uint32_t eventMask);
 
   void Enqueue(std::unique_ptr<SendData> request);
   [[nodiscard]] int QueueCount() const { return queue_.Count(); }
