@@ -37,7 +37,7 @@ struct InputBlock {
   std::array<BandEntry, kInputBands> bands{};
   std::uint8_t on = 1;
   std::uint8_t polarity = 1;
-  std::int16_t delay = 0;
+  std::uint16_t delay = 0;  // fine delay codes reach 52800
   std::int16_t level = 400;
   std::uint8_t reportedA = 0;
   std::uint8_t reportedB = 0;
@@ -54,7 +54,7 @@ struct OutputBlock {
   std::array<BandEntry, kOutputBands> bands{};
   std::uint8_t on = 1;
   std::uint8_t polarity = 1;
-  std::int16_t delay = 0;
+  std::uint16_t delay = 0;  // fine delay codes reach 52800
   std::int16_t level = 400;
   std::uint8_t source = 1;
   std::uint8_t spare = 0;  // block byte 55, kept as read
