@@ -1,0 +1,240 @@
+// Input and output channel records: linked edits, names, copies, texts and curves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filters/Filter.h"
+#include "filters/PlotMap.h"
+#include "model/Audio_Data.h"
+#include "model/LinkGroups.h"
+
+namespace korvex {
+namespace {
+
+struct Linked {
+  LinkGroups groups;
+  CAudio_Data data;
+  Linked() {
+    data.SetLinkGroups(&groups);
+    groups.SetInputGroup(1, 0);   // B joins A
+    groups.SetOutputGroup(4, 2);  // output 5 joins output 3
+  }
+};
+
+TEST(ChannelLinks, InputLevelEditsCopyPolarityDelayAndGain) {
+  struct Case {
+    const char* what;
+    void (*edit)(CAudio_InData&);
+  };
+  const std::vector<Case> cases = {
+      {"gain", [](CAudio_InData& a) { a.SetGain(250); }},
+      {"polarity", [](CAudio_InData& a) { a.SetPolarity(1); }},
+      {"delay", [](CAudio_InData& a) { a.SetDelay(960); }},
+  };
+  for (const Case& c : cases) {
+    Linked w;
+    w.groups.Reset();
+    CAudio_InData& a = w.data.GetInput(0);
+    CAudio_InData& b = w.data.GetInput(1);
+    a.SetPolarity(1);
+    a.SetDelay(960);
+    a.SetGain(250);
+    const int bCurveY = b.GetLevelLineY();
+    w.groups.SetInputGroup(1, 0);
+    w.data.ClearAllMarks();
+    c.edit(a);
+    EXPECT_EQ(b.GetPolarity(), 1) << c.what;
+    EXPECT_EQ(b.GetDelay(), 960) << c.what;
+    EXPECT_EQ(b.GetGain(), 250) << c.what;
+    EXPECT_EQ(b.GetLevelsChanged(), 1) << c.what;
+    EXPECT_EQ(a.GetLevelsChanged(), 1) << c.what;
+    EXPECT_EQ(b.GetLevelLineY(), bCurveY) << "the linked curve is not recomputed";
+    EXPECT_EQ(w.data.GetInput(2).GetLevelsChanged(), 0) << c.what;
+  }
+}
+
+TEST(ChannelLinks, GateEditsCopyBothGateValues) {
+  Linked w;
+  w.data.GetInput(1).SetGateThreshold(50);
+  EXPECT_EQ(w.data.GetInput(0).GetGateThreshold(), 50);
+  EXPECT_EQ(w.data.GetInput(0).GetGateDisable(), 120);
+  w.data.GetInput(1).SetGateDisable(0);
+  EXPECT_EQ(w.data.GetInput(0).GetGateDisable(), 0);
+  EXPECT_EQ(w.data.GetInput(0).GetGateChanged(), 1);
+  EXPECT_EQ(w.data.GetInput(0).GetLevelsChanged(), 0);
+}
+
+TEST(ChannelLinks, OnSourceAndNameAreNeverLinked) {
+  Linked w;
+  w.data.GetInput(0).SetOn(1);
+  w.data.GetInput(0).SetName("Lead");
+  w.data.GetOutput(2).SetOn(1);
+  w.data.GetOutput(2).SetSource(0x0C);
+  EXPECT_EQ(w.data.GetInput(1).GetOn(), 0);
+  EXPECT_EQ(w.data.GetInput(1).GetName(), "Box_B");
+  EXPECT_EQ(w.data.GetInput(1).GetLevelsChanged(), 0);
+  EXPECT_EQ(w.data.GetOutput(4).GetOn(), 0);
+  EXPECT_EQ(w.data.GetOutput(4).GetSource(), 1);
+  EXPECT_EQ(w.data.GetOutput(4).GetLevelsChanged(), 0);
+}
+
+TEST(ChannelLinks, OutputLimiterEditCopiesAllSevenValues) {
+  Linked w;
+  CAudio_OutData& o3 = w.data.GetOutput(2);
+  CAudio_OutData& o5 = w.data.GetOutput(4);
+  o3.SetThreshold(111);
+  o3.SetRelease(1);
+  o3.SetClipLimit(60);
+  o3.SetRatio(3);
+  o3.SetCompressor(1);
+  o3.SetAutoTime(1);
+  o5.SetThreshold(222);  // copied back onto output 3 as well
+  w.data.ClearAllMarks();
+  o3.SetAttack(7);
+  EXPECT_EQ(o5.GetAttack(), 7);
+  EXPECT_EQ(o5.GetThreshold(), 222);
+  EXPECT_EQ(o5.GetRelease(), 1);
+  EXPECT_EQ(o5.GetClipLimit(), 60);
+  EXPECT_EQ(o5.GetRatio(), 3);
+  EXPECT_EQ(o5.GetCompressor(), 1);
+  EXPECT_EQ(o5.GetAutoTime(), 1);
+  EXPECT_EQ(o3.GetLimiterChanged(), 1);
+  EXPECT_EQ(o5.GetLimiterChanged(), 1);
+  EXPECT_EQ(w.data.GetOutput(3).GetLimiterChanged(), 0);
+  o5.SetGain(300);
+  EXPECT_EQ(o3.GetGain(), 300);
+}
+
+TEST(ChannelLinks, DataSetWithoutGroupsLinksNothing) {
+  CAudio_Data readBack;
+  LinkGroups everyoneTogether;
+  for (int i = 0; i < 4; ++i) {
+    everyoneTogether.SetInputGroup(i, 0);
+  }
+  readBack.GetInput(0).SetGain(10);
+  EXPECT_EQ(readBack.GetInput(1).GetGain(), 400);
+  readBack.SetLinkGroups(&everyoneTogether);
+  readBack.GetInput(0).SetGain(10);
+  EXPECT_EQ(readBack.GetInput(3).GetGain(), 10);
+}
+
+TEST(ChannelRecord, NamesKeepEightCharactersAndShowLiterally) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ABCDEFGHIJ", "ABCDEFGH"}, {"50%dB", "50%dB"}, {"%s%n%d", "%s%n%d"}, {"", ""}};
+  for (const auto& [typed, shown] : cases) {
+    CAudio_Data data;
+    data.GetOutput(2).SetName(typed);
+    data.GetInput(0).SetName(typed);
+    EXPECT_EQ(data.GetOutput(2).NameText(), shown);
+    EXPECT_EQ(data.GetInput(0).NameText(), shown);
+    EXPECT_EQ(data.GetOutput(2).GetNameChanged(), 1);
+  }
+}
+
+TEST(ChannelRecord, CopySettingsLeavesNameAndOn) {
+  CAudio_Data data;
+  CAudio_InData& a = data.GetInput(0);
+  a.SetName("Src");
+  a.SetOn(1);
+  a.SetGain(99);
+  a.SetGateThreshold(12);
+  a.GetFilter(5).SetFrequency(777);
+  CAudio_InData& b = data.GetInput(1);
+  data.ClearAllMarks();
+  b.CopySettingsFrom(a);
+  EXPECT_EQ(b.GetName(), "Box_B");
+  EXPECT_EQ(b.GetOn(), 0);
+  EXPECT_EQ(b.GetGain(), 99);
+  EXPECT_EQ(b.GetGateThreshold(), 12);
+  EXPECT_EQ(b.GetFilter(5).GetFrequency(), 777);
+  EXPECT_FALSE(data.AnyMarked());
+  b.CopyFrom(a);
+  EXPECT_EQ(b.GetName(), "Src");
+  EXPECT_EQ(b.GetOn(), 1);
+  EXPECT_EQ(b.GetIndex(), 1);
+
+  CAudio_OutData& o = data.GetOutput(0);
+  o.SetName("O");
+  o.SetOn(1);
+  o.SetSource(8);
+  o.SetRatio(4);
+  CAudio_OutData& p = data.GetOutput(1);
+  p.CopySettingsFrom(o);
+  EXPECT_EQ(p.GetSource(), 1);
+  EXPECT_EQ(p.GetOn(), 0);
+  EXPECT_EQ(p.GetRatio(), 4);
+  p.CopyFrom(o);
+  EXPECT_EQ(p.GetSource(), 8);
+  EXPECT_EQ(p.GetName(), "O");
+}
+
+TEST(ChannelRecord, ListTexts) {
+  CAudio_Data data;
+  CAudio_InData& in = data.GetInput(0);
+  in.SetGain(400);
+  in.SetDelay(9601);
+  EXPECT_EQ(in.LevelText(), "0.0dB");
+  EXPECT_EQ(in.DelayText(), "100.0208ms");
+  EXPECT_EQ(in.GateText(), "Disable");
+  in.SetGateDisable(0);
+  in.SetGateThreshold(130);
+  EXPECT_EQ(in.GateText(), "10.0dBu");
+  EXPECT_EQ(in.OnText(), "Mute");
+  EXPECT_EQ(in.PolarityText(), "Pol+");
+
+  struct DelayCase {
+    int code;
+    const char* text;
+  };
+  for (const DelayCase c : {DelayCase{9616, "100.0064ms"}, DelayCase{52800, "1007ms"},
+                            DelayCase{0, "0.0000ms"}, DelayCase{100, "1.0400ms"}}) {
+    data.GetOutput(0).SetDelay(c.code);
+    EXPECT_EQ(data.GetOutput(0).DelayText(), c.text);
+  }
+  CAudio_OutData& out = data.GetOutput(1);
+  out.SetSource(0x05);
+  out.SetRatio(7);
+  out.SetPolarity(1);
+  EXPECT_EQ(out.SourceText(0), "On");
+  EXPECT_EQ(out.SourceText(1), "Off");
+  EXPECT_EQ(out.SourceText(2), "On");
+  EXPECT_EQ(out.ThresholdText(), "20.0dBu");
+  EXPECT_EQ(out.AttackText(), "50ms");
+  EXPECT_EQ(out.ReleaseText(), "16X");
+  EXPECT_EQ(out.ClipLimitText(), "4.0dB");
+  EXPECT_EQ(out.RatioText(), "1:maximum");
+  EXPECT_EQ(out.ControlText(), "Manual");
+  EXPECT_EQ(out.ModeText(), "Limit");
+  EXPECT_EQ(out.PolarityText(), "Pol-");
+  ASSERT_TRUE(data.SetModelType(0));
+  EXPECT_EQ(data.GetInput(0).LevelText(), "4.0dB");
+}
+
+TEST(ChannelRecord, CurvesFollowLevelAndCrossovers) {
+  CAudio_Data data;
+  const PlotRect plot{0, 0, 600, 300};
+  data.SetPlotRect(plot);
+  CAudio_InData& in = data.GetInput(0);
+  EXPECT_EQ(in.GetLevelLineY(), YOf(0.0, 300) + kPlotTop);  // code 400 is 0 dB on the 4x8
+  EXPECT_EQ(in.GetCurve()[0].x, XOf(19.7, 600) + kPlotLeft);
+  EXPECT_EQ(in.GetCurve()[120].y, in.GetLevelLineY());  // flat bands: the level line itself
+
+  // A high-pass at 1 kHz pulls the low end of an output curve down, not of an input curve.
+  in.GetHighPass().SetFrequency(1000);
+  in.RecomputeCurve();
+  EXPECT_EQ(in.GetCurve()[0].y, in.GetCurve()[120].y);
+  CAudio_OutData& out = data.GetOutput(0);
+  out.GetHighPass().SetFrequency(1000);
+  out.RecomputeCurve();
+  EXPECT_GT(out.GetCurve()[0].y, out.GetCurve()[240].y + 20);
+
+  in.SetGain(600);  // +20 dB
+  EXPECT_EQ(in.GetLevelLineY(), YOf(20.0, 300) + kPlotTop);
+  ASSERT_TRUE(data.SetModelType(0));
+  in.RecomputeCurve();
+  EXPECT_EQ(in.GetLevelLineY(), YOf(24.0, 300) + kPlotTop);
+}
+
+}  // namespace
+}  // namespace korvex
