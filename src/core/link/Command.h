@@ -59,6 +59,7 @@ class Command {
   [[nodiscard]] int QueueCount() const { return queue_.Count(); }
   // The head request; the queue must not be empty.
   [[nodiscard]] SendData& Head() const { return queue_.At(0); }
+  [[nodiscard]] const SendData& QueueAt(int position) const { return queue_.At(position); }
   // Deletes the head (if any), purges the serial port and resets the receiver.
   void CompleteHead();
   // Deletes every request, purges and resets as CompleteHead does.

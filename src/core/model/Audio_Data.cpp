@@ -389,6 +389,11 @@ std::unique_ptr<SendData> CAudio_Data::BuildOutputChannel(int slot, int output) 
   return Write(block::kOutput, out.GetIndex(), 0, WholeOutputPayload(out), 0, slot);
 }
 
+std::unique_ptr<SendData> CAudio_Data::BuildInputLevels(int input) const {
+  const CAudio_InData& in = GetInput(input);
+  return Write(block::kInput, in.GetIndex(), in.GetLevelsParam(), InputLevelsPayload(in));
+}
+
 std::unique_ptr<SendData> CAudio_Data::BuildProgramName(int slot) const {
   std::array<std::uint8_t, kProgramNameLength> payload{};
   PutLeftText(payload, programName_);

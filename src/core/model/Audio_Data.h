@@ -94,6 +94,8 @@ class CAudio_Data : public ChangeScan {
   // Whole-channel writes for program slot `slot` (0 = live settings).
   [[nodiscard]] std::unique_ptr<SendData> BuildInputChannel(int slot, int input) const;
   [[nodiscard]] std::unique_ptr<SendData> BuildOutputChannel(int slot, int output) const;
+  // The live levels write (level, polarity, on, delay) of one input, as the change scan sends it.
+  [[nodiscard]] std::unique_ptr<SendData> BuildInputLevels(int input) const;
   // System writes.
   [[nodiscard]] std::unique_ptr<SendData> BuildProgramName(int slot) const;
   [[nodiscard]] std::unique_ptr<SendData> BuildDeleteProgram(int slot) const;

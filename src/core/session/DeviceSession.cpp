@@ -1,0 +1,687 @@
+#include "session/DeviceSession.h"
+
+#include <algorithm>
+
+#include "programs/ArchiveReader.h"
+#include "programs/ArchiveWriter.h"
+#include "programs/BankFile.h"
+#include "programs/FileAccess.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr int kStoredPrograms = 30;
+constexpr std::size_t kProgramNameLength = 8;
+
+int InputsOfConfiguration(int code) {
+  return code == kConfig4x8 ? 4 : 2;
+}
+
+int OutputsOfConfiguration(int code) {
+  return code == kConfig2x4 ? 4 : (code == kConfig2x6 ? 6 : 8);
+}
+
+bool IsMeterPoll(std::span<const std::uint8_t> frame) {
+  return frame.size() > 5 && frame[1] == command::kRead && frame[4] == block::kSystem &&
+         frame[5] == item::kLevels;
+}
+
+}  // namespace
+
+DeviceSession::DeviceSession(ScreenModel model, NetworkSettings network)
+    : profile_(ProfileFor(model)),
+      decoder_(readBack_, image_),
+      engine_(linkState_, inputModes_),
+      socket_(std::move(network)),
+      receiver_(engine_) {
+  Data().SetInputModes(&inputModes_);
+  if (profile_.modelType != Data().GetModelType()) {
+    Data().SetModelType(profile_.modelType);
+    readBack_.SetModelType(profile_.modelType);
+    blank_.SetModelType(profile_.modelType);
+  }
+  engine_.SetReplySink(&decoder_);
+  engine_.SetChangeScan(&Data());
+  engine_.SetOutputCount(profile_.engineOutputCount);
+  engine_.SetModelType(profile_.modelType);
+  engine_.SetPolicy(profile_.serialPolicy);
+  socket_.SetEngine(&receiver_);
+  linkState_.configurationCode = kConfig4x8;
+  title_ = Data().GetProgramName();
+  RefreshScreen();
+}
+
+DeviceSession::~DeviceSession() {
+  if (linked_) {
+    CloseLink();
+  }
+}
+
+// --- Link ---------------------------------------------------------------------------------------
+
+bool DeviceSession::ConnectSerial(const std::string& portName, int deviceId,
+                                  CSerialWnd::Destination destination) {
+  if (linked_ || Connecting()) {
+    return false;
+  }
+  linkState_.pauseMark = false;
+  linkState_.pauseCount = 0;
+  linkState_.mode = LinkMode::Serial;
+  engine_.SetPolicy(profile_.serialPolicy);
+  if (!engine_.OpenSerial(portName, this, std::move(destination))) {
+    return false;
+  }
+  StartLink(deviceId);
+  return true;
+}
+
+bool DeviceSession::ConnectNetwork(const std::string& address, Clock::time_point now) {
+  if (linked_ || Connecting()) {
+    return false;
+  }
+  if (!profile_.networkLink) {
+    Report(message::kNetworkFailed);
+    return false;
+  }
+  linkState_.pauseMark = false;
+  linkState_.pauseCount = 0;
+  linkState_.mode = LinkMode::Network;
+  engine_.SetPolicy(SendPolicy::Network4x8());
+  engine_.SetNotifyWindow(this);
+  engine_.SetTransport(&socket_);
+  if (!socket_.StartConnect(address, now)) {
+    socket_.Close();
+    Report(message::kNetworkFailed);
+    return false;
+  }
+  return true;
+}
+
+void DeviceSession::PollNetwork(Clock::time_point now) {
+  if (Connecting()) {
+    const ConnectState state = socket_.PollConnect(now);
+    if (state == ConnectState::kConnected) {
+      StartLink(1);
+    } else if (state == ConnectState::kFailed) {
+      socket_.Close();
+      Report(message::kNetworkFailed);
+      return;
+    }
+  }
+  if (linked_ && socket_.State() == ConnectState::kConnected &&
+      socket_.OnReceive() != ReceiveResult::kOk) {
+    // The module went away. Nothing more will arrive; the engine's retry counting ends the link
+    // with its give-up message, exactly as for a module that stopped answering.
+    socket_.Close();
+  }
+}
+
+void DeviceSession::StartLink(int deviceId) {
+  linked_ = true;
+  Data().SetDeviceAddress(static_cast<std::uint8_t>(std::clamp(deviceId, 1, 250)));
+  Data().ClearAllMarks();
+  engine_.ResetReceiver();
+  QueueConnectReads();
+  if (listener_ != nullptr) {
+    listener_->OnLinkChanged(true);
+  }
+  ReadBack(0);
+}
+
+void DeviceSession::QueueConnectReads() {
+  queuePosition_ = 0;
+  for (int slot = 0; slot < kProgramNameSlots; ++slot) {
+    auto request = Data().ReadSystemItem(item::kProgramName, slot);
+    if (profile_.nameReadsShowProgress) {
+      request->MarkProgress(queuePosition_++);
+    }
+    engine_.Enqueue(std::move(request));
+  }
+  for (int systemItem : profile_.connectItems) {
+    engine_.Enqueue(Data().ReadSystemItem(systemItem, 0));
+  }
+  if (profile_.nameReadsShowProgress) {
+    ++queuePosition_;
+  }
+}
+
+void DeviceSession::Disconnect() {
+  if (Connecting()) {
+    socket_.Close();
+    engine_.SetTransport(nullptr);
+    return;
+  }
+  CloseLink();
+}
+
+void DeviceSession::CloseLink() {
+  if (!linked_) {
+    return;
+  }
+  if (linkState_.mode == LinkMode::Serial) {
+    if (!engine_.CloseSerial()) {
+      return;
+    }
+  } else {
+    socket_.Close();
+    engine_.SetTransport(nullptr);
+  }
+  linked_ = false;
+  engine_.ClearQueue();
+  linkState_.busy = false;
+  linkState_.pauseMark = false;
+  linkState_.pauseCount = 0;
+  linkState_.progressPosition = 0;
+  if (listener_ != nullptr) {
+    listener_->OnProgress(0);
+    listener_->OnLinkChanged(false);
+  }
+}
+
+void DeviceSession::Tick() {
+  if (linked_) {
+    engine_.Tick();
+  }
+}
+
+// --- Engine notifications ----------------------------------------------------------------------
+
+void DeviceSession::OnReadBackComplete() {
+  for (int i = 0; i < CAudio_Data::kInputs; ++i) {
+    Data().GetInput(i).CopyFrom(readBack_.GetInput(i));
+  }
+  for (int i = 0; i < CAudio_Data::kOutputs; ++i) {
+    Data().GetOutput(i).CopyFrom(readBack_.GetOutput(i));
+  }
+  SetTitle(Data().GetProgramName());
+  RefreshScreen();
+  Data().ClearAllMarks();
+}
+
+void DeviceSession::OnProgramImageComplete(int slot) {
+  if (slot < 1 || slot > kStoredPrograms) {
+    return;
+  }
+  image_.name = programNames_[static_cast<std::size_t>(slot)];
+  CopyImage(document_.BankSlot(slot), image_);
+  if (listener_ != nullptr) {
+    listener_->OnProgramImageStored(slot);
+  }
+  if (slot == kStoredPrograms && bankFileForUpload_) {
+    const auto path = *bankFileForUpload_;
+    bankFileForUpload_.reset();
+    (void)SaveBankFile(path);
+  }
+}
+
+void DeviceSession::OnSystemSettingsReceived() {
+  CAudio_Data& data = Data();
+  for (int i = 0; i < 4; ++i) {
+    data.SetInterfaceText(i, readBack_.GetInterfaceText(i));
+    data.SetInfoText(i, readBack_.GetInfoText(i));
+  }
+  data.SetShortText(readBack_.GetShortText());
+  data.SetBacklight(readBack_.GetBacklight());
+  data.SetTemperature(readBack_.GetTemperature());
+  data.SetProgramCount(readBack_.GetProgramCount());
+  data.SetProgramName(readBack_.GetProgramName());
+  programNames_ = engine_.ProgramNames();
+  if (listener_ != nullptr) {
+    listener_->OnSystemSettingsReceived();
+  }
+}
+
+void DeviceSession::OnConfigurationReported(int code) {
+  if (profile_.configurationReportEndsLink) {
+    EndLinkOnMismatch();
+    return;
+  }
+  ApplyConfiguration(code);
+}
+
+void DeviceSession::EndLinkOnMismatch() {
+  if (!linked_) {
+    return;
+  }
+  CloseLink();
+  Report(message::kDeviceError);
+}
+
+void DeviceSession::OnLevelsUpdated() {
+  if (listener_ != nullptr) {
+    listener_->OnLevelsUpdated();
+  }
+}
+
+void DeviceSession::OnProgress(int position) {
+  if (listener_ != nullptr) {
+    listener_->OnProgress(position);
+  }
+}
+
+void DeviceSession::OnGiveUp(const std::string& text) {
+  CloseLink();
+  Report(text);
+}
+
+void DeviceSession::OnOpenFailed(const std::string& text) {
+  Report(text);
+}
+
+// --- Screen operations -------------------------------------------------------------------------
+
+void DeviceSession::ReadBack(int slot) {
+  if (!linked_) {
+    return;
+  }
+  document_.Links().Reset();
+  if (slot != 0) {
+    queuePosition_ = 0;
+  }
+  const int parameter = profile_.liveReadUsesWholeChannel && slot == 0 ? kWholeChannel : 0;
+  QueueChannelReads(slot, parameter);
+  MarkLastQueued(/*lastOfRead=*/true);
+  BeginTransfer();
+}
+
+void DeviceSession::QueueChannelReads(int slot, int parameter) {
+  for (int i = 0; i < profile_.inputs; ++i) {
+    QueueMarked(Data().ReadChannel(slot, block::kInput, i, parameter));
+  }
+  for (int i = 0; i < profile_.outputs; ++i) {
+    QueueMarked(Data().ReadChannel(slot, block::kOutput, i, parameter));
+  }
+}
+
+void DeviceSession::QueueMarked(std::unique_ptr<SendData> request) {
+  request->MarkProgress(queuePosition_++);
+  lastQueued_ = request.get();
+  engine_.Enqueue(std::move(request));
+}
+
+void DeviceSession::MarkLastQueued(bool lastOfRead) {
+  if (lastQueued_ == nullptr) {
+    return;
+  }
+  if (lastOfRead) {
+    lastQueued_->SetLastOfRead(true);
+  } else {
+    lastQueued_->SetLastOfWrite(true);
+  }
+  lastQueued_ = nullptr;
+}
+
+void DeviceSession::BeginTransfer() {
+  progressRange_ = queuePosition_;
+  linkState_.busy = true;
+  if (listener_ != nullptr) {
+    listener_->OnTransferStarted(progressRange_);
+  }
+}
+
+void DeviceSession::SendWholeDevice(int slot) {
+  if (!linked_) {
+    return;
+  }
+  SetTitle(Data().GetProgramName());
+  engine_.Enqueue(Data().BuildProgramName(slot));
+  queuePosition_ = 0;
+  const bool muteInputs = profile_.muteInputsDuringLiveWrite && slot == 0;
+  std::array<std::uint8_t, CAudio_Data::kInputs> wasOn{};
+  if (muteInputs) {
+    for (int i = 0; i < profile_.inputs; ++i) {
+      CAudio_InData& in = Data().GetInput(i);
+      wasOn[static_cast<std::size_t>(i)] = in.GetOn();
+      in.SetOn(0);
+      engine_.Enqueue(Data().BuildInputLevels(i));
+    }
+  }
+  QueueOutputWrites(Data(), slot);
+  if (muteInputs) {
+    for (int i = 0; i < profile_.inputs; ++i) {
+      Data().GetInput(i).SetOn(wasOn[static_cast<std::size_t>(i)]);
+    }
+  }
+  QueueInputWrites(Data(), slot, /*markEachLast=*/false);
+  MarkLastQueued(/*lastOfRead=*/false);
+  BeginTransfer();
+}
+
+void DeviceSession::QueueOutputWrites(const CAudio_Data& data, int slot) {
+  for (int i = 0; i < profile_.outputs; ++i) {
+    QueueMarked(data.BuildOutputChannel(slot, i));
+  }
+}
+
+void DeviceSession::QueueInputWrites(const CAudio_Data& data, int slot, bool markEachLast) {
+  for (int i = 0; i < profile_.inputs; ++i) {
+    QueueMarked(data.BuildInputChannel(slot, i));
+    if (markEachLast) {
+      MarkLastQueued(/*lastOfRead=*/false);
+    }
+  }
+}
+
+bool DeviceSession::WriteAllPrograms() {
+  if (!RequireLink()) {
+    return false;
+  }
+  CAudio_Data program;
+  if (profile_.modelType != program.GetModelType()) {
+    program.SetModelType(profile_.modelType);
+  }
+  program.SetDeviceAddress(Data().GetDeviceAddress());
+  queuePosition_ = 0;
+  for (int slot = 1; slot <= kStoredPrograms; ++slot) {
+    const ProgramImage& image = document_.BankSlot(slot);
+    program.LoadFromImage(image);
+    programNames_[static_cast<std::size_t>(slot)] = image.name;
+    engine_.Enqueue(program.BuildProgramName(slot));
+    QueueOutputWrites(program, slot);
+    QueueInputWrites(program, slot, /*markEachLast=*/slot == kStoredPrograms);
+  }
+  BeginTransfer();
+  return true;
+}
+
+bool DeviceSession::ReadAllPrograms(const std::filesystem::path& bankFile) {
+  if (!RequireLink()) {
+    return false;
+  }
+  bankFileForUpload_ = bankFile;
+  queuePosition_ = 0;
+  for (int slot = 1; slot <= kStoredPrograms; ++slot) {
+    QueueChannelReads(slot, kWholeChannel);
+  }
+  MarkLastQueued(/*lastOfRead=*/true);
+  BeginTransfer();
+  return true;
+}
+
+bool DeviceSession::WriteAllProgramsFromFile(const std::filesystem::path& bankFile) {
+  if (!RequireLink()) {
+    return false;
+  }
+  return LoadBankFile(bankFile) && WriteAllPrograms();
+}
+
+void DeviceSession::QueueProgramOperation(int slot) {
+  if (linked_) {
+    engine_.Enqueue(Data().BuildDeleteProgram(slot));
+  }
+}
+
+bool DeviceSession::RecallProgram(int slot) {
+  if (profile_.programOperationsNeedLink && !RequireLink()) {
+    return false;
+  }
+  currentUserProgram_ = slot;
+  if (profile_.programOperationsNeedLink) {
+    ReadBack(slot);
+  }
+  return true;
+}
+
+bool DeviceSession::StoreProgram(int slot, const std::string& typedName) {
+  if (profile_.programOperationsNeedLink && !RequireLink()) {
+    return false;
+  }
+  std::string name = typedName.substr(0, kProgramNameLength);
+  name.erase(0, name.find_first_not_of(' '));
+  if (name.empty()) {
+    Report(message::kProgramNameEmpty);
+    return false;
+  }
+  Data().SetProgramName(name);
+  SetProgramName(slot, name);
+  currentUserProgram_ = slot;
+  if (profile_.programOperationsNeedLink) {
+    SendWholeDevice(slot);
+  }
+  return true;
+}
+
+bool DeviceSession::DeleteProgram(int slot) {
+  if (profile_.programOperationsNeedLink && !RequireLink()) {
+    return false;
+  }
+  if (slot == currentUserProgram_) {
+    currentUserProgram_ = 0;
+  }
+  SetProgramName(slot, "");
+  QueueProgramOperation(slot);
+  return true;
+}
+
+void DeviceSession::SetProgramName(int slot, const std::string& name) {
+  if (slot >= 0 && slot < kProgramNameSlots) {
+    programNames_[static_cast<std::size_t>(slot)] = name;
+  }
+}
+
+void DeviceSession::CopyChannel(int source, int destination, bool isOutput) {
+  if (isOutput) {
+    CAudio_OutData& target = Data().GetOutput(destination);
+    const CAudio_OutData& from = Data().GetOutput(source);
+    profile_.copyKeepsIdentity ? target.CopySettingsFrom(from) : target.CopyFrom(from);
+    target.RecomputeCurve();
+  } else {
+    CAudio_InData& target = Data().GetInput(destination);
+    const CAudio_InData& from = Data().GetInput(source);
+    profile_.copyKeepsIdentity ? target.CopySettingsFrom(from) : target.CopyFrom(from);
+    target.RecomputeCurve();
+  }
+  QueueChannelWrite(isOutput, destination);
+  NotifyChannel(isOutput, destination);
+}
+
+void DeviceSession::SelectLinkGroup(bool isOutput, int channel, int group) {
+  LinkGroups& links = document_.Links();
+  if (isOutput) {
+    const int other = links.FirstOtherOutputInGroup(channel, group);
+    if (other >= 0) {
+      Data().GetOutput(channel).CopySettingsFrom(Data().GetOutput(other));
+      Data().GetOutput(channel).RecomputeCurve();
+      QueueChannelWrite(true, channel);
+    }
+    links.SetOutputGroup(channel, group);
+  } else {
+    const int other = links.FirstOtherInputInGroup(channel, group);
+    if (other >= 0) {
+      Data().GetInput(channel).CopySettingsFrom(Data().GetInput(other));
+      Data().GetInput(channel).RecomputeCurve();
+      QueueChannelWrite(false, channel);
+    }
+    links.SetInputGroup(channel, group);
+  }
+  NotifyChannel(isOutput, channel);
+}
+
+void DeviceSession::QueueChannelWrite(bool isOutput, int channel) {
+  if (linked_) {
+    engine_.Enqueue(isOutput ? Data().BuildOutputChannel(0, channel)
+                             : Data().BuildInputChannel(0, channel));
+  }
+}
+
+void DeviceSession::NotifyChannel(bool isOutput, int channel) {
+  if (listener_ != nullptr) {
+    listener_->OnChannelChanged(isOutput, channel);
+  }
+}
+
+void DeviceSession::SendSystemItem(int systemItem) {
+  if (!linked_) {
+    return;
+  }
+  auto request = systemItem == item::kProgramName ? Data().BuildProgramName(0)
+                                                  : Data().BuildSystemItem(systemItem);
+  if (request) {
+    engine_.Enqueue(std::move(request));
+  }
+}
+
+void DeviceSession::SetInputMode(int pair, bool digital) {
+  (pair == 0 ? inputModes_.digitalAB : inputModes_.digitalCD) = digital;
+  if (linked_) {
+    engine_.Enqueue(Data().BuildInputMode());
+  }
+}
+
+void DeviceSession::ToggleMute(bool isOutput, int channel) {
+  if (isOutput) {
+    CAudio_OutData& out = Data().GetOutput(channel);
+    out.SetOn(out.GetOn() != 0 ? 0 : 1);
+  } else {
+    CAudio_InData& in = Data().GetInput(channel);
+    in.SetOn(in.GetOn() != 0 ? 0 : 1);
+  }
+  NotifyChannel(isOutput, channel);
+}
+
+void DeviceSession::TogglePolarity(bool isOutput, int channel) {
+  if (isOutput) {
+    CAudio_OutData& out = Data().GetOutput(channel);
+    out.SetPolarity(out.GetPolarity() != 0 ? 0 : 1);
+  } else {
+    CAudio_InData& in = Data().GetInput(channel);
+    in.SetPolarity(in.GetPolarity() != 0 ? 0 : 1);
+  }
+  NotifyChannel(isOutput, channel);
+}
+
+void DeviceSession::SetConfiguration(int code) {
+  if (code == linkState_.configurationCode) {
+    return;
+  }
+  if (linked_ || linkState_.busy) {
+    Disconnect();
+  }
+  Data().CopyFrom(blank_);
+  SetTitle(Data().GetProgramName());
+  Data().ClearAllMarks();
+  ApplyConfiguration(code);
+  RefreshScreen();
+}
+
+void DeviceSession::ApplyConfiguration(int code) {
+  if (code == linkState_.configurationCode) {
+    return;
+  }
+  linkState_.configurationCode = code;
+  ApplyPresentFlags();
+  if (listener_ != nullptr) {
+    listener_->OnConfigurationChanged(code);
+  }
+}
+
+void DeviceSession::RefreshScreen() {
+  document_.Links().Reset();
+  ApplyPresentFlags();
+  if (listener_ != nullptr) {
+    listener_->OnDocumentChanged();
+  }
+}
+
+void DeviceSession::ApplyPresentFlags() {
+  for (int i = 0; i < CAudio_Data::kInputs; ++i) {
+    Data().GetInput(i).SetPresent(i < InputCount() ? 1 : 0);
+  }
+  for (int i = 0; i < CAudio_Data::kOutputs; ++i) {
+    Data().GetOutput(i).SetPresent(i < OutputCount() ? 1 : 0);
+  }
+}
+
+int DeviceSession::InputCount() const {
+  return profile_.model == ScreenModel::k4x8 ? InputsOfConfiguration(ConfigurationCode())
+                                             : profile_.inputs;
+}
+
+int DeviceSession::OutputCount() const {
+  return profile_.model == ScreenModel::k4x8 ? OutputsOfConfiguration(ConfigurationCode())
+                                             : profile_.outputs;
+}
+
+// --- Files --------------------------------------------------------------------------------------
+
+bool DeviceSession::LoadProgramFile(const std::filesystem::path& path) {
+  const auto bytes = ReadWholeFile(path);
+  CAudio_Data program;
+  if (bytes) {
+    ArchiveReader reader(*bytes);
+    if (program.Load(reader) && reader.AtEnd()) {
+      Data().CopyFrom(program);
+      SetTitle(path.filename().string());
+      RefreshScreen();
+      SendWholeDevice(0);
+      return true;
+    }
+  }
+  Report(std::string(profile_.Files().programReadError));
+  return false;
+}
+
+bool DeviceSession::SaveProgramFile(const std::filesystem::path& path) {
+  ArchiveWriter writer;
+  Data().Serialize(writer);
+  if (!WriteFileAtomically(path, writer.Bytes())) {
+    Report(std::string(profile_.Files().programWriteError));
+    return false;
+  }
+  return true;
+}
+
+bool DeviceSession::LoadBankFile(const std::filesystem::path& path) {
+  const auto bytes = ReadWholeFile(path);
+  const auto bank = bytes ? BankFile::Decode(*bytes) : std::nullopt;
+  if (!bank) {
+    Report(std::string(profile_.Files().bankReadError));
+    return false;
+  }
+  document_.ProgramBank() = *bank;
+  return true;
+}
+
+bool DeviceSession::SaveBankFile(const std::filesystem::path& path) {
+  if (!WriteFileAtomically(path, BankFile::Encode(document_.ProgramBank()))) {
+    Report(std::string(profile_.Files().bankWriteError));
+    return false;
+  }
+  return true;
+}
+
+// --- Helpers ------------------------------------------------------------------------------------
+
+bool DeviceSession::RequireLink() {
+  if (!linked_) {
+    Report(message::kPleaseLink);
+  }
+  return linked_;
+}
+
+void DeviceSession::Report(const std::string& text) {
+  lastMessage_ = text;
+  if (listener_ != nullptr) {
+    listener_->OnMessage(text);
+  }
+}
+
+void DeviceSession::SetTitle(const std::string& title) {
+  title_ = title;
+  if (listener_ != nullptr) {
+    listener_->OnTitleChanged(title);
+  }
+}
+
+int DeviceSession::OutstandingRequests() const {
+  int count = 0;
+  for (int i = 0; i < engine_.QueueCount(); ++i) {
+    if (!IsMeterPoll(engine_.QueueAt(i).Data())) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace korvex

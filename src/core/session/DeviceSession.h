@@ -1,0 +1,184 @@
+// The non-visual half of a model screen: the link to one processor, the document it edits and
+// every screen operation that queues requests or applies what the processor sent. The GUI's
+// model screens and the command-line tool are views over it. Time enters through Tick() (the
+// link timer) and PollNetwork(); bytes through OnSerialEvent() and PollNetwork().
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Serial/SerialWnd.h"
+#include "link/Command.h"
+#include "link/LinkState.h"
+#include "link/ReadBackDecoder.h"
+#include "model/Audio_Data.h"
+#include "model/InputModes.h"
+#include "model/KorvexLinkDoc.h"
+#include "net/ClientSocket.h"
+#include "net/EngineReceiver.h"
+#include "session/ModelProfile.h"
+#include "session/SessionListener.h"
+
+namespace korvex {
+
+class DeviceSession : private CommandListener {
+ public:
+  using Clock = ClientSocket::Clock;
+  static constexpr int kProgramNameSlots = 31;
+
+  explicit DeviceSession(ScreenModel model, NetworkSettings network = {});
+  ~DeviceSession() override;
+  DeviceSession(const DeviceSession&) = delete;
+  DeviceSession& operator=(const DeviceSession&) = delete;
+
+  void SetListener(SessionListener* listener) { listener_ = listener; }
+
+  [[nodiscard]] const ModelProfile& Profile() const { return profile_; }
+  [[nodiscard]] CKorvexLinkDoc& Document() { return document_; }
+  [[nodiscard]] CAudio_Data& Data() { return document_.Data(); }
+  [[nodiscard]] const CAudio_Data& Data() const { return document_.Data(); }
+  [[nodiscard]] Command& Engine() { return engine_; }
+  [[nodiscard]] const Command& Engine() const { return engine_; }
+  [[nodiscard]] CAudio_Data& ReadBackData() { return readBack_; }
+  [[nodiscard]] LinkState& State() { return linkState_; }
+  [[nodiscard]] const LinkState& State() const { return linkState_; }
+  [[nodiscard]] InputModes& Modes() { return inputModes_; }
+
+  // --- Link ---------------------------------------------------------------------------------
+  // Opens the serial port and starts the connect reads and the read-back of the live settings.
+  // `destination` receives the port's events on its listener thread; it must hand them to the
+  // owner's thread, which then calls OnSerialEvent(). False when the port could not be opened
+  // (the message has been reported).
+  bool ConnectSerial(const std::string& portName, int deviceId,
+                     CSerialWnd::Destination destination);
+  // Starts connecting to the wireless module; PollNetwork() finishes it. False when the connect
+  // failed at once (reported as "Unable to Open NetWork!").
+  bool ConnectNetwork(const std::string& address, Clock::time_point now);
+  void Disconnect();
+  [[nodiscard]] bool Linked() const { return linked_; }
+  [[nodiscard]] bool Connecting() const { return socket_.State() == ConnectState::kConnecting; }
+  // The socket to watch while the TCP link is in use; -1 otherwise.
+  [[nodiscard]] int NetworkDescriptor() const { return socket_.Descriptor(); }
+
+  // --- Time and input -----------------------------------------------------------------------
+  // One expiry of the link timer (Profile().timerMs while linked).
+  void Tick();
+  // The serial port's event message, on the owner's thread.
+  void OnSerialEvent(std::uint32_t eventMask) { engine_.OnSerialEvent(eventMask); }
+  // Finishes a pending TCP connect and takes what the socket received.
+  void PollNetwork(Clock::time_point now);
+
+  // --- Screen operations --------------------------------------------------------------------
+  void ReadBack(int slot);
+  void SendWholeDevice(int slot);
+  // The thirty bank programs to the processor's program slots. False (with "Please Link!") when
+  // not linked.
+  bool WriteAllPrograms();
+  // Reads the thirty stored programs into the bank and stores the bank file at `bankFile`
+  // when the last one has arrived.
+  bool ReadAllPrograms(const std::filesystem::path& bankFile);
+  bool WriteAllProgramsFromFile(const std::filesystem::path& bankFile);
+  // Deletes stored program `slot` in the processor.
+  void QueueProgramOperation(int slot);
+  // The program dialog's user-program actions. On the 4x8 screen they need a link ("Please
+  // Link!") and talk to the processor; on the others they change only the editor's state.
+  bool RecallProgram(int slot);
+  // Refuses an empty or blank name with "Program Name is not empty!".
+  bool StoreProgram(int slot, const std::string& name);
+  bool DeleteProgram(int slot);
+  // Copies one channel's settings onto another; while linked the target is written.
+  void CopyChannel(int source, int destination, bool isOutput);
+  void SelectLinkGroup(bool isOutput, int channel, int group);
+  // Writes system item 0 (live program name), 1, 16, 17, 18, 20 or 22 while linked.
+  void SendSystemItem(int item);
+  // Analog (false) or digital (true) for inputs A/B (pair 0) or C/D (pair 1).
+  void SetInputMode(int pair, bool digital);
+  void ToggleMute(bool isOutput, int channel);
+  void TogglePolarity(bool isOutput, int channel);
+  // The 4x8 screen's device menu: show configuration 0x24, 0x26 or 0x48.
+  void SetConfiguration(int code);
+
+  // --- Files --------------------------------------------------------------------------------
+  // Loads a program file into the document (sending it to the live settings while linked).
+  bool LoadProgramFile(const std::filesystem::path& path);
+  bool SaveProgramFile(const std::filesystem::path& path);
+  bool LoadBankFile(const std::filesystem::path& path);
+  bool SaveBankFile(const std::filesystem::path& path);
+
+  // --- Observable state ---------------------------------------------------------------------
+  [[nodiscard]] int ProgressRange() const { return progressRange_; }
+  [[nodiscard]] int ConfigurationCode() const { return linkState_.configurationCode; }
+  [[nodiscard]] int InputCount() const;
+  [[nodiscard]] int OutputCount() const;
+  [[nodiscard]] const std::array<std::string, kProgramNameSlots>& ProgramNames() const {
+    return programNames_;
+  }
+  [[nodiscard]] int CurrentUserProgram() const { return currentUserProgram_; }
+  void SetCurrentUserProgram(int slot) { currentUserProgram_ = slot; }
+  void SetProgramName(int slot, const std::string& name);
+  [[nodiscard]] const std::string& LastMessage() const { return lastMessage_; }
+  [[nodiscard]] const std::string& Title() const { return title_; }
+  // Queued requests other than level-meter polls: what an operation still waits for.
+  [[nodiscard]] int OutstandingRequests() const;
+
+ private:
+  // CommandListener
+  void OnReadBackComplete() override;
+  void OnProgramImageComplete(int slot) override;
+  void OnSystemSettingsReceived() override;
+  void OnConfigurationReported(int code) override;
+  void OnLevelsUpdated() override;
+  void OnProgress(int position) override;
+  void OnGiveUp(const std::string& message) override;
+  void OnOpenFailed(const std::string& message) override;
+
+  void StartLink(int deviceId);
+  void QueueConnectReads();
+  void CloseLink();
+  void EndLinkOnMismatch();
+  void RefreshScreen();
+  void ApplyConfiguration(int code);
+  void ApplyPresentFlags();
+  void BeginTransfer();
+  // Queues with the next progress position; MarkLastQueued() gives the last of a batch its mark.
+  void QueueMarked(std::unique_ptr<SendData> request);
+  void MarkLastQueued(bool lastOfRead);
+  void QueueChannelReads(int slot, int parameter);
+  void QueueOutputWrites(const CAudio_Data& data, int slot);
+  void QueueInputWrites(const CAudio_Data& data, int slot, bool markEachLast);
+  void QueueChannelWrite(bool isOutput, int channel);
+  void NotifyChannel(bool isOutput, int channel);
+  void Report(const std::string& text);
+  void SetTitle(const std::string& title);
+  [[nodiscard]] bool RequireLink();
+
+  const ModelProfile& profile_;
+  LinkState linkState_;
+  InputModes inputModes_;
+  CKorvexLinkDoc document_;
+  CAudio_Data readBack_;
+  ProgramImage image_;
+  ReadBackDecoder decoder_;
+  Command engine_;
+  ClientSocket socket_;
+  EngineReceiver receiver_;
+  CAudio_Data blank_;
+  SessionListener* listener_ = nullptr;
+
+  bool linked_ = false;
+  int queuePosition_ = 0;
+  SendData* lastQueued_ = nullptr;  // the newest marked request, until its batch is closed
+  int progressRange_ = 0;
+  std::array<std::string, kProgramNameSlots> programNames_;
+  int currentUserProgram_ = 0;
+  std::optional<std::filesystem::path> bankFileForUpload_;
+  std::string lastMessage_;
+  std::string title_;
+};
+
+}  // namespace korvex
