@@ -606,6 +606,14 @@ int DeviceSession::OutputCount() const {
 // --- Files --------------------------------------------------------------------------------------
 
 bool DeviceSession::LoadProgramFile(const std::filesystem::path& path) {
+  if (!ReadProgramFile(path)) {
+    return false;
+  }
+  SendWholeDevice(0);
+  return true;
+}
+
+bool DeviceSession::ReadProgramFile(const std::filesystem::path& path) {
   const auto bytes = ReadWholeFile(path);
   CAudio_Data program;
   if (bytes) {
@@ -614,7 +622,6 @@ bool DeviceSession::LoadProgramFile(const std::filesystem::path& path) {
       Data().CopyFrom(program);
       SetTitle(path.filename().string());
       RefreshScreen();
-      SendWholeDevice(0);
       return true;
     }
   }

@@ -106,6 +106,9 @@ class DeviceSession : private CommandListener {
   // --- Files --------------------------------------------------------------------------------
   // Loads a program file into the document (sending it to the live settings while linked).
   bool LoadProgramFile(const std::filesystem::path& path);
+  // The same without sending anything. A file that cannot be read whole leaves the document
+  // unchanged and reports the screen's read error.
+  bool ReadProgramFile(const std::filesystem::path& path);
   bool SaveProgramFile(const std::filesystem::path& path);
   bool LoadBankFile(const std::filesystem::path& path);
   bool SaveBankFile(const std::filesystem::path& path);
