@@ -62,26 +62,35 @@ ConnectState ClientSocket::PollConnect(Clock::time_point now) {
   if (state_ != ConnectState::kConnecting) {
     return state_;
   }
-  pollfd entry{fd_, POLLOUT, 0};
-  if (::poll(&entry, 1, 0) > 0) {
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
-      error = errno;
-    }
-    if (error != 0) {
-      return Fail(error);
-    }
-    state_ = ConnectState::kConnected;
-    return state_;
-  }
-  if (now - connectStart_ >= settings_.connectTimeout) {
+  if (FinishConnect() == ConnectState::kConnecting &&
+      now - connectStart_ >= settings_.connectTimeout) {
     return Fail(ETIMEDOUT);
   }
   return state_;
 }
 
+ConnectState ClientSocket::FinishConnect() {
+  pollfd entry{fd_, POLLOUT, 0};
+  if (::poll(&entry, 1, 0) <= 0) {
+    return state_;
+  }
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    return Fail(error);
+  }
+  state_ = ConnectState::kConnected;
+  return state_;
+}
+
 ReceiveResult ClientSocket::OnReceive() {
+  // The module may greet before the owner's next tick has seen the connect complete.
+  if (state_ == ConnectState::kConnecting && FinishConnect() == ConnectState::kConnecting) {
+    return ReceiveResult::kOk;
+  }
   if (state_ != ConnectState::kConnected) {
     return ReceiveResult::kError;
   }

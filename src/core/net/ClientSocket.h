@@ -62,6 +62,8 @@ class ClientSocket final : public LinkTransport {
   [[nodiscard]] int LastError() const { return lastError_; }
 
  private:
+  // Completes a connect that the socket reports as done; no time limit here.
+  ConnectState FinishConnect();
   ConnectState Fail(int error);
   void DiscardGreeting();
   [[nodiscard]] bool SendAll(std::span<const std::uint8_t> bytes);

@@ -178,6 +178,22 @@ TEST_F(ClientSocketTest, PeerResettingTheConnectionIsReported) {
   EXPECT_EQ(socket_.LastError(), ECONNRESET);
 }
 
+TEST(ClientSocketConnect, AGreetingBeforeTheConnectWasPolledCompletesTheConnect) {
+  test::LoopbackServer server;
+  RecordingEngine engine;
+  ClientSocket socket(NetworkSettings{"127.0.0.1", server.Port()});
+  socket.SetEngine(&engine);
+  ASSERT_TRUE(socket.StartConnect("127.0.0.1", Clock::now()));
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.Send(Bytes{'H', 'I'}));
+  ASSERT_TRUE(test::WaitReadable(socket.Descriptor()));
+  EXPECT_EQ(socket.OnReceive(), ReceiveResult::kOk);
+  EXPECT_EQ(socket.State(), ConnectState::kConnected);
+  EXPECT_TRUE(engine.chunks.empty());
+  EXPECT_TRUE(socket.SendFrame(Bytes{0xB1}));
+  EXPECT_EQ(server.Receive(4), (Bytes{0x5B, 0x5B, 0x5B, 0xB1}));
+}
+
 TEST(ClientSocketConnect, ConnectToAClosedPortFails) {
   std::uint16_t port = 0;
   {
