@@ -1,0 +1,79 @@
+// The "Connect" dialog: the user picks a serial port, a network address of the wireless module
+// or the virtual processor. It only returns the choice; the screen opens the link.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+
+namespace korvex {
+
+// One serial port as the enumeration lists it.
+struct PortEntry {
+  QString portName;
+  bool usb = false;
+};
+
+enum class ConnectChoice { Serial, Network, VirtualProcessor };
+
+struct ConnectSettings {
+  ConnectChoice choice = ConnectChoice::Serial;
+  QString portName;
+  int deviceId = 1;
+  QString address;
+};
+
+// The port list as shown: its entries, the selected row and the port name that results.
+struct PortListChoice {
+  QStringList items;
+  int selected = 0;
+  QString portName;
+};
+
+class CConnectDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Address of the wireless module as it leaves the factory.
+  static constexpr const char* kDefaultAddress = "10.10.100.254";
+  static constexpr int kMaxDeviceId = 250;
+
+  using MessageFunction = std::function<void(QWidget* parent, const QString& text)>;
+
+  CConnectDlg(const std::vector<PortEntry>& ports, const QString& portName, const QString& address,
+              QWidget* parent = nullptr);
+
+  // Valid once the dialog was accepted.
+  [[nodiscard]] ConnectSettings Result() const { return result_; }
+
+  [[nodiscard]] static PortListChoice FillPortList(const std::vector<PortEntry>& ports,
+                                                   const QString& storedName);
+  // How refusals are shown; a message box unless replaced (tests replace it).
+  void SetMessageFunction(MessageFunction show) { showMessage_ = std::move(show); }
+
+  [[nodiscard]] QComboBox* PortBox() const { return portBox_; }
+  [[nodiscard]] QLineEdit* AddressField() const { return addressField_; }
+
+ public slots:
+  void AcceptSerial();
+  void AcceptNetwork();
+  void AcceptVirtual();
+
+ private:
+  void BuildSerialPart(const PortListChoice& ports);
+  void BuildNetworkPart(const QString& address);
+  void BuildVirtualPart();
+
+  ConnectSettings result_;
+  QComboBox* portBox_ = nullptr;
+  QComboBox* idBox_ = nullptr;
+  QLineEdit* addressField_ = nullptr;
+  MessageFunction showMessage_;
+};
+
+}  // namespace korvex
