@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kEdgeSize = 2;
 constexpr int kGradientSteps = 64;
+constexpr QColor kGreyedText{160, 160, 160};
 
 struct EdgeSet {
   std::array<QColor, 4> colors;  // left, right, top, bottom
@@ -120,7 +121,7 @@ void XPStyleButton::paintEvent(QPaintEvent* /*event*/) {
 
   const QRect textRect = Selected() ? face.translated(1, 1) : face;
   painter.setFont(font());
-  painter.setPen(isEnabled() ? textColor_ : palette().color(QPalette::Disabled, QPalette::Text));
+  painter.setPen(isEnabled() ? textColor_ : kGreyedText);
   painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
