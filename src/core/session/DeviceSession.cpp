@@ -47,7 +47,7 @@ DeviceSession::DeviceSession(ScreenModel model, NetworkSettings network)
   engine_.SetModelType(profile_.modelType);
   engine_.SetPolicy(profile_.serialPolicy);
   socket_.SetEngine(&receiver_);
-  linkState_.configurationCode = kConfig4x8;
+  linkState_.configurationCode = profile_.configurationCode;
   title_ = Data().GetProgramName();
   RefreshScreen();
 }
@@ -95,6 +95,21 @@ bool DeviceSession::ConnectNetwork(const std::string& address, Clock::time_point
     Report(message::kNetworkFailed);
     return false;
   }
+  return true;
+}
+
+bool DeviceSession::ConnectTransport(LinkTransport& transport, int deviceId) {
+  if (linked_ || Connecting()) {
+    return false;
+  }
+  linkState_.pauseMark = false;
+  linkState_.pauseCount = 0;
+  linkState_.mode = LinkMode::Serial;
+  engine_.SetPolicy(profile_.serialPolicy);
+  engine_.SetNotifyWindow(this);
+  engine_.SetTransport(&transport);
+  externalTransport_ = &transport;
+  StartLink(deviceId);
   return true;
 }
 
@@ -159,7 +174,10 @@ void DeviceSession::CloseLink() {
   if (!linked_) {
     return;
   }
-  if (linkState_.mode == LinkMode::Serial) {
+  if (externalTransport_ != nullptr) {
+    engine_.SetTransport(nullptr);
+    externalTransport_ = nullptr;
+  } else if (linkState_.mode == LinkMode::Serial) {
     if (!engine_.CloseSerial()) {
       return;
     }

@@ -59,6 +59,9 @@ class DeviceSession : private CommandListener {
   // Starts connecting to the wireless module; PollNetwork() finishes it. False when the connect
   // failed at once (reported as "Unable to Open NetWork!").
   bool ConnectNetwork(const std::string& address, Clock::time_point now);
+  // Opens the link over a transport the caller owns (an in-process virtual processor, a test
+  // double); the caller hands received bytes to Engine().FeedBytes(). Serial timing applies.
+  bool ConnectTransport(LinkTransport& transport, int deviceId);
   void Disconnect();
   [[nodiscard]] bool Linked() const { return linked_; }
   [[nodiscard]] bool Connecting() const { return socket_.State() == ConnectState::kConnecting; }
@@ -174,6 +177,7 @@ class DeviceSession : private CommandListener {
   SessionListener* listener_ = nullptr;
 
   bool linked_ = false;
+  LinkTransport* externalTransport_ = nullptr;
   int queuePosition_ = 0;
   SendData* lastQueued_ = nullptr;  // the newest marked request, until its batch is closed
   int progressRange_ = 0;

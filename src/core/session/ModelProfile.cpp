@@ -3,6 +3,7 @@
 #include <array>
 
 #include "link/Frame.h"
+#include "link/LinkState.h"
 
 namespace korvex {
 
@@ -16,6 +17,7 @@ ModelProfile Make2x4() {
   p.outputs = 4;
   p.engineOutputCount = 4;
   p.modelType = 0;
+  p.configurationCode = kConfig2x4;
   p.timerId = 1;
   p.timerMs = 200;
   p.serialPolicy = SendPolicy::SerialSmall();
@@ -28,6 +30,7 @@ ModelProfile Make2x6() {
   ModelProfile p;
   p.model = ScreenModel::k2x6;
   p.viewName = "CVQ2_6View";
+  p.configurationCode = kConfig2x6;
   p.inputs = 2;
   p.outputs = 6;
   p.engineOutputCount = 6;
@@ -43,6 +46,7 @@ ModelProfile Make3x6() {
   ModelProfile p;
   p.model = ScreenModel::k3x6;
   p.viewName = "CVQ3_6View";
+  p.configurationCode = kConfig2x4;  // no code of its own: the link state's start value
   p.inputs = 3;
   p.outputs = 6;
   p.engineOutputCount = 6;

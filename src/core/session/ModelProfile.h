@@ -17,6 +17,9 @@ struct ModelProfile {
   int outputs = 8;
   int engineOutputCount = 8;
   int modelType = 3;  // value scales: 0 coarse with the 2x4 offsets, 3 fine
+  // The channel configuration the screen starts with; a report of another one is a mismatch on
+  // the small families and a layout change on the 4x8 screen.
+  int configurationCode = 0x48;
   int timerId = 2;
   int timerMs = 30;
   SendPolicy serialPolicy;
