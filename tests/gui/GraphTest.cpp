@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "filters/CFStatic.h"
+#include "model/Audio_Data.h"
 
 using namespace korvex;
 
@@ -30,6 +31,7 @@ class GraphTest : public QObject {
   void curvePathTakesPointsAsBezierControls();
   void curvesDrawnInTheirColourClippedToPlot();
   void cacheRebuiltOnlyOnDataOrSize();
+  void drawsEveryShownChannelOfTheDataSet();
 };
 
 void GraphTest::plotGeometryAndGrid() {
@@ -109,6 +111,39 @@ void GraphTest::cacheRebuiltOnlyOnDataOrSize() {
   graph.grab();
   QCOMPARE(graph.CacheBuilds(), afterResize + 2);
   QCOMPARE(graph.Cache().size(), QSize(700, 220));
+}
+
+void GraphTest::drawsEveryShownChannelOfTheDataSet() {
+  CAudio_Data data;
+  CFStatic graph;
+  graph.resize(836, 280);
+  graph.grab();
+  graph.Attach(&data);
+  QCOMPARE(data.GetInput(0).GetPlotWidth(), 791);
+  QCOMPARE(data.GetOutput(7).GetPlotHeight(), 250);
+  QCOMPARE(graph.Curves().size(), size_t{12});
+  const GraphCurve& inputA = graph.Curves()[0];
+  QCOMPARE(inputA.color, QColor(255, 0, 0, 220));
+  QCOMPARE(inputA.points.size(), size_t{241});
+  QCOMPARE(inputA.points.front().x(), double(data.GetInput(0).GetCurveF().front().x));
+  QVERIFY(inputA.points.front().x() < 35.0);  // the grid starts just below 20 Hz
+  QCOMPARE(inputA.points.back().x(), double(data.GetInput(0).GetCurveF().back().x));
+  QCOMPARE(inputA.points[120].y(), double(data.GetInput(0).GetCurveF()[120].y));
+  QCOMPARE(graph.Curves()[4].color, QColor(6, 0, 144));  // output 1 draws in its curve colour
+
+  // Hidden channels are left out; the order stays inputs first, then outputs.
+  data.GetInput(2).SetPresent(0);
+  data.GetOutput(0).SetPresent(0);
+  graph.Redraw();
+  QCOMPARE(graph.Curves().size(), size_t{10});
+  QCOMPARE(graph.Curves()[2].color, QColor(34, 188, 211));
+  QCOMPARE(graph.Curves()[3].color, QColor(255, 0, 255));
+
+  // A new size reaches the data set.
+  graph.resize(700, 220);
+  graph.grab();
+  QCOMPARE(data.GetInput(0).GetPlotWidth(), 655);
+  graph.Attach(nullptr);
 }
 
 QTEST_MAIN(GraphTest)

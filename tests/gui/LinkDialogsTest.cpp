@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "controls/FontStatic.h"
@@ -11,7 +12,22 @@
 
 using namespace korvex;
 
-Q_DECLARE_METATYPE(std::vector<korvex::PortEntry>)
+Q_DECLARE_METATYPE(std::vector<korvex::SerialPortEntry>)
+
+namespace {
+
+std::vector<SerialPortEntry> Ports(std::initializer_list<std::pair<const char*, bool>> list) {
+  std::vector<SerialPortEntry> ports;
+  for (const auto& [name, usb] : list) {
+    SerialPortEntry entry;
+    entry.portName = name;
+    entry.usb = usb ? 1 : 0;
+    ports.push_back(entry);
+  }
+  return ports;
+}
+
+}  // namespace
 
 class LinkDialogsTest : public QObject {
   Q_OBJECT
@@ -19,6 +35,7 @@ class LinkDialogsTest : public QObject {
  private slots:
   void portList_data();
   void portList();
+  void failingEnumerationOffersNullOnly();
   void serialOkReturnsChosenPort();
   void serialOkRefusesNullPort();
   void networkOkReturnsAddress();
@@ -33,40 +50,45 @@ class LinkDialogsTest : public QObject {
 };
 
 void LinkDialogsTest::portList_data() {
-  QTest::addColumn<std::vector<PortEntry>>("ports");
+  QTest::addColumn<std::vector<SerialPortEntry>>("ports");
   QTest::addColumn<QString>("stored");
   QTest::addColumn<QStringList>("items");
   QTest::addColumn<int>("selected");
 
   auto P = [](const char* name, bool usb = false) {
-    return PortEntry{QString::fromLatin1(name), usb};
+    SerialPortEntry entry;
+    entry.portName = name;
+    entry.devicePath = std::string("/dev/") + name;
+    entry.usb = usb ? 1 : 0;
+    return entry;
   };
   QTest::newRow("no ports gives NULL")
-      << std::vector<PortEntry>{} << QStringLiteral("ttyS0") << QStringList{"NULL"} << 0;
+      << std::vector<SerialPortEntry>{} << QStringLiteral("ttyS0") << QStringList{"NULL"} << 0;
   QTest::newRow("only unnamed ports gives NULL")
-      << std::vector<PortEntry>{P("")} << QString() << QStringList{"NULL"} << 0;
+      << std::vector<SerialPortEntry>{P("")} << QString() << QStringList{"NULL"} << 0;
   QTest::newRow("search starts at the third entry")
-      << std::vector<PortEntry>{P("COM1"), P("COM2"), P("COM10")} << QStringLiteral("COM1")
+      << std::vector<SerialPortEntry>{P("COM1"), P("COM2"), P("COM10")} << QStringLiteral("COM1")
       << QStringList{"COM1", "COM2", "COM10"} << 2;
   QTest::newRow("search wraps around")
-      << std::vector<PortEntry>{P("COM1"), P("COM2"), P("COM3")} << QStringLiteral("COM1")
+      << std::vector<SerialPortEntry>{P("COM1"), P("COM2"), P("COM3")} << QStringLiteral("COM1")
       << QStringList{"COM1", "COM2", "COM3"} << 0;
   QTest::newRow("case-insensitive prefix")
-      << std::vector<PortEntry>{P("/dev/ttyS0"), P("/dev/ttyUSB0", true)}
+      << std::vector<SerialPortEntry>{P("/dev/ttyS0"), P("/dev/ttyUSB0", true)}
       << QStringLiteral("/DEV/TTYUSB") << QStringList{"/dev/ttyS0", "/dev/ttyUSB0"} << 1;
   QTest::newRow("unknown stored name prefers the first USB port")
-      << std::vector<PortEntry>{P("ttyS0"), P("ttyS1"), P("ttyUSB0", true), P("ttyUSB1", true)}
+      << std::vector<SerialPortEntry>{P("ttyS0"), P("ttyS1"), P("ttyUSB0", true),
+                                      P("ttyUSB1", true)}
       << QStringLiteral("ttyACM9") << QStringList{"ttyS0", "ttyS1", "ttyUSB0", "ttyUSB1"} << 2;
   QTest::newRow("no stored name prefers the USB port")
-      << std::vector<PortEntry>{P("ttyS0"), P("ttyS1"), P("ttyS2"), P("ttyUSB0", true)} << QString()
-      << QStringList{"ttyS0", "ttyS1", "ttyS2", "ttyUSB0"} << 3;
+      << std::vector<SerialPortEntry>{P("ttyS0"), P("ttyS1"), P("ttyS2"), P("ttyUSB0", true)}
+      << QString() << QStringList{"ttyS0", "ttyS1", "ttyS2", "ttyUSB0"} << 3;
   QTest::newRow("no USB port selects the first")
-      << std::vector<PortEntry>{P("ttyS0"), P(""), P("ttyS1")} << QStringLiteral("COM7")
+      << std::vector<SerialPortEntry>{P("ttyS0"), P(""), P("ttyS1")} << QStringLiteral("COM7")
       << QStringList{"ttyS0", "ttyS1"} << 0;
 }
 
 void LinkDialogsTest::portList() {
-  QFETCH(std::vector<PortEntry>, ports);
+  QFETCH(std::vector<SerialPortEntry>, ports);
   QFETCH(QString, stored);
   QFETCH(QStringList, items);
   QFETCH(int, selected);
@@ -81,8 +103,21 @@ void LinkDialogsTest::portList() {
   QCOMPARE(dialog.Result().portName, items[selected]);
 }
 
+void LinkDialogsTest::failingEnumerationOffersNullOnly() {
+  QTemporaryDir empty;  // no class/tty below it: the enumeration fails
+  SerialPortSources sources;
+  sources.sysRoot = empty.path().toStdString();
+  sources.devRoot = empty.path().toStdString();
+  const std::vector<SerialPortEntry> ports = CConnectDlg::ListPorts(SerialPortEnumerator(sources));
+  QVERIFY(ports.empty());
+  CConnectDlg dialog(ports, QStringLiteral("ttyUSB0"), QString());
+  QCOMPARE(dialog.PortBox()->count(), 1);
+  QCOMPARE(dialog.PortBox()->currentText(), QStringLiteral("NULL"));
+  QCOMPARE(dialog.Result().portName, QStringLiteral("NULL"));
+}
+
 void LinkDialogsTest::serialOkReturnsChosenPort() {
-  CConnectDlg dialog({{"ttyS0", false}, {"ttyUSB0", true}}, QStringLiteral("ttyS0"),
+  CConnectDlg dialog(Ports({{"ttyS0", false}, {"ttyUSB0", true}}), QStringLiteral("ttyS0"),
                      QStringLiteral("192.168.1.20"));
   QCOMPARE(dialog.windowTitle(), QStringLiteral("Connect"));
   dialog.PortBox()->setCurrentIndex(1);
@@ -107,7 +142,7 @@ void LinkDialogsTest::serialOkRefusesNullPort() {
 }
 
 void LinkDialogsTest::networkOkReturnsAddress() {
-  CConnectDlg dialog({{"ttyS0", false}}, QString(), QString());
+  CConnectDlg dialog(Ports({{"ttyS0", false}}), QString(), QString());
   QCOMPARE(dialog.AddressField()->text(), QString::fromLatin1(CConnectDlg::kDefaultAddress));
   dialog.AddressField()->setText(QStringLiteral("192.168.4.1"));
   dialog.findChild<QPushButton*>(QStringLiteral("networkOk"))->click();
@@ -144,7 +179,7 @@ void LinkDialogsTest::cancelButtonsReject_data() {
 
 void LinkDialogsTest::cancelButtonsReject() {
   QFETCH(QString, button);
-  CConnectDlg dialog({{"ttyS0", false}}, QString(), QString());
+  CConnectDlg dialog(Ports({{"ttyS0", false}}), QString(), QString());
   dialog.show();
   dialog.findChild<QPushButton*>(button)->click();
   QVERIFY(!dialog.isVisible());

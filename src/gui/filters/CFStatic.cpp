@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "controls/WinFont.h"
+#include "filters/PlotMap.h"
+#include "model/Audio_Data.h"
 
 namespace korvex {
 
@@ -14,11 +16,6 @@ namespace {
 constexpr std::array<double, CFStatic::kGridLines> kGridFrequencies{
     20,  30,  40,  50,   60,   70,   80,   90,   100,  200,  300,  400,  500,  600,
     700, 800, 900, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
-
-// x of frequency f on a plot `width` pixels wide: three decades from 20 Hz, each W / 3 pixels.
-int XOf(double frequency, int width) {
-  return static_cast<int>(std::log10(frequency / 20.0) * (width / 3));
-}
 
 struct AxisLabel {
   const char* text;
@@ -40,6 +37,54 @@ constexpr std::array<AxisLabel, 10> kFrequencyLabels{{{"20", 20},
 CFStatic::CFStatic(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(WinFont(QStringLiteral("Arial"), 14, 400));
+}
+
+void CFStatic::Attach(CAudio_Data* data) {
+  data_ = data;
+  Setup();
+}
+
+void CFStatic::Setup() {
+  if (data_ != nullptr) {
+    const QRect plot = PlotRect();
+    data_->SetPlotRect(
+        {plot.left(), plot.top(), plot.left() + plot.width(), plot.top() + plot.height()});
+  }
+  Redraw();
+}
+
+namespace {
+
+template <typename Channel>
+void AddCurve(const Channel& channel, std::vector<GraphCurve>& curves) {
+  if (channel.GetPresent() == 0) {
+    return;
+  }
+  const Argb colour = channel.GetCurveColor();
+  GraphCurve curve{QColor(colour.r, colour.g, colour.b, colour.a), {}};
+  curve.points.reserve(channel.GetCurveF().size());
+  for (const PlotPointF& point : channel.GetCurveF()) {
+    curve.points.emplace_back(point.x, point.y);
+  }
+  curves.push_back(std::move(curve));
+}
+
+}  // namespace
+
+void CFStatic::Redraw() {
+  if (data_ == nullptr) {
+    Rebuild();
+    update();
+    return;
+  }
+  std::vector<GraphCurve> curves;
+  for (int i = 0; i < data_->GetInputCount(); ++i) {
+    AddCurve(data_->GetInput(i), curves);
+  }
+  for (int o = 0; o < data_->GetOutputCount(); ++o) {
+    AddCurve(data_->GetOutput(o), curves);
+  }
+  SetCurves(std::move(curves));
 }
 
 void CFStatic::SetCurves(std::vector<GraphCurve> curves) {
@@ -84,14 +129,14 @@ QPainterPath CFStatic::CurvePath(const std::vector<QPointF>& points) {
 
 void CFStatic::resizeEvent(QResizeEvent* /*event*/) {
   if (cache_.size() != size()) {
-    Rebuild();
+    Setup();
   }
 }
 
 void CFStatic::paintEvent(QPaintEvent* /*event*/) {
   // A widget resized while hidden gets its resize event only when shown.
   if (cache_.size() != size()) {
-    Rebuild();
+    Setup();
   }
   QPainter painter(this);
   painter.drawPixmap(0, 0, cache_);

@@ -12,6 +12,8 @@
 
 namespace korvex {
 
+class CAudio_Data;
+
 // One channel's curve: 241 points in graph coordinates (plot offsets already added).
 struct GraphCurve {
   QColor color;
@@ -23,8 +25,6 @@ class CFStatic : public QWidget {
 
  public:
   static constexpr int kGridLines = 27;
-  static constexpr int kPlotLeft = 35;
-  static constexpr int kPlotTop = 10;
   static constexpr int kPlotRight = 10;
   static constexpr int kPlotBottom = 20;
   static constexpr QColor kAxisColor{100, 100, 100};
@@ -32,8 +32,18 @@ class CFStatic : public QWidget {
 
   explicit CFStatic(QWidget* parent = nullptr);
 
+  // The data set whose channel curves are drawn; it must outlive the graph or be detached
+  // (nullptr) first.
+  void Attach(CAudio_Data* data);
+  // Hands the plot rectangle to the data set so every channel computes its points for this
+  // size, then redraws. Called once the graph has its size, and again on every resize.
+  void Setup();
+  // Re-reads the curves of the shown channels from the data set and redraws the cache.
+  void Redraw();
+
   // The curves to draw, in drawing order (the last one ends up on top).
   void SetCurves(std::vector<GraphCurve> curves);
+  [[nodiscard]] const std::vector<GraphCurve>& Curves() const { return curves_; }
 
   [[nodiscard]] QRect PlotRect() const;
   [[nodiscard]] std::array<int, kGridLines> GridLines() const;
@@ -57,6 +67,7 @@ class CFStatic : public QWidget {
   void DrawPlot(QPainter& painter) const;
   void DrawCurves(QPainter& painter) const;
 
+  CAudio_Data* data_ = nullptr;
   std::vector<GraphCurve> curves_;
   QPixmap cache_;
   int cacheBuilds_ = 0;

@@ -40,12 +40,22 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-PortListChoice CConnectDlg::FillPortList(const std::vector<PortEntry>& ports,
+std::vector<SerialPortEntry> CConnectDlg::ListPorts(const SerialPortEnumerator& enumerator) {
+  std::vector<SerialPortEntry> ports;
+  try {
+    enumerator.EnumeratePorts(ports, false);
+  } catch (const SerialEnumerationError&) {
+    ports.clear();
+  }
+  return ports;
+}
+
+PortListChoice CConnectDlg::FillPortList(const std::vector<SerialPortEntry>& ports,
                                          const QString& storedName) {
   PortListChoice choice;
-  for (const PortEntry& port : ports) {
-    if (!port.portName.isEmpty()) {
-      choice.items << port.portName;
+  for (const SerialPortEntry& port : ports) {
+    if (!port.portName.empty()) {
+      choice.items << QString::fromStdString(port.portName);
     }
   }
   if (choice.items.isEmpty()) {
@@ -55,11 +65,11 @@ PortListChoice CConnectDlg::FillPortList(const std::vector<PortEntry>& ports,
   }
   int index = FindPrefix(choice.items, storedName);
   if (index < 0) {
-    const auto usb = std::find_if(ports.begin(), ports.end(), [](const PortEntry& port) {
-      return port.usb && !port.portName.isEmpty();
+    const auto usb = std::find_if(ports.begin(), ports.end(), [](const SerialPortEntry& port) {
+      return port.usb != 0 && !port.portName.empty();
     });
     if (usb != ports.end()) {
-      index = FindPrefix(choice.items, usb->portName);
+      index = FindPrefix(choice.items, QString::fromStdString(usb->portName));
     }
   }
   choice.selected = std::max(index, 0);
@@ -67,7 +77,7 @@ PortListChoice CConnectDlg::FillPortList(const std::vector<PortEntry>& ports,
   return choice;
 }
 
-CConnectDlg::CConnectDlg(const std::vector<PortEntry>& ports, const QString& portName,
+CConnectDlg::CConnectDlg(const std::vector<SerialPortEntry>& ports, const QString& portName,
                          const QString& address, QWidget* parent)
     : QDialog(parent), showMessage_([](QWidget* owner, const QString& text) {
         QMessageBox::warning(owner, owner->windowTitle(), text);

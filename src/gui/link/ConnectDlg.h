@@ -8,16 +8,12 @@
 #include <functional>
 #include <vector>
 
+#include "Serial/SerialPortEnumerator.h"
+
 class QComboBox;
 class QLineEdit;
 
 namespace korvex {
-
-// One serial port as the enumeration lists it.
-struct PortEntry {
-  QString portName;
-  bool usb = false;
-};
 
 enum class ConnectChoice { Serial, Network, VirtualProcessor };
 
@@ -45,14 +41,17 @@ class CConnectDlg : public QDialog {
 
   using MessageFunction = std::function<void(QWidget* parent, const QString& text)>;
 
-  CConnectDlg(const std::vector<PortEntry>& ports, const QString& portName, const QString& address,
-              QWidget* parent = nullptr);
+  CConnectDlg(const std::vector<SerialPortEntry>& ports, const QString& portName,
+              const QString& address, QWidget* parent = nullptr);
 
   // Valid once the dialog was accepted.
   [[nodiscard]] ConnectSettings Result() const { return result_; }
 
-  [[nodiscard]] static PortListChoice FillPortList(const std::vector<PortEntry>& ports,
+  [[nodiscard]] static PortListChoice FillPortList(const std::vector<SerialPortEntry>& ports,
                                                    const QString& storedName);
+  // The ports to offer, without the open check; a failing enumeration offers none.
+  [[nodiscard]] static std::vector<SerialPortEntry> ListPorts(
+      const SerialPortEnumerator& enumerator);
   // How refusals are shown; a message box unless replaced (tests replace it).
   void SetMessageFunction(MessageFunction show) { showMessage_ = std::move(show); }
 
