@@ -1,0 +1,41 @@
+// The frame log of the virtual processor: one line per frame, the direction and the bytes in
+// hex ("rx" request received, "tx" reply sent, "drop" reply withheld). Lines are kept for
+// in-process readers and optionally written to a file or standard output. Thread-safe.
+#pragma once
+
+#include <cstdio>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace korvex {
+
+class SimLog {
+ public:
+  SimLog() = default;
+  SimLog(const SimLog&) = delete;
+  SimLog& operator=(const SimLog&) = delete;
+  ~SimLog();
+
+  // "-" writes to standard output; any other text names a file that is appended to.
+  [[nodiscard]] bool OpenSink(const std::string& target);
+
+  void Add(const std::string& direction, std::span<const std::uint8_t> bytes);
+  [[nodiscard]] std::vector<std::string> Lines() const;
+  [[nodiscard]] std::size_t Count() const;
+  // Lines beginning with `direction` followed by a space.
+  [[nodiscard]] std::vector<std::string> Lines(const std::string& direction) const;
+
+  [[nodiscard]] static std::string Hex(std::span<const std::uint8_t> bytes);
+
+ private:
+  static constexpr std::size_t kMaxKept = 100000;
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+  std::FILE* sink_ = nullptr;
+  bool ownsSink_ = false;
+};
+
+}  // namespace korvex
