@@ -53,6 +53,30 @@ std::uint8_t Byte(int value) {
   return static_cast<std::uint8_t>(value);
 }
 
+// Bytes after the name string of each record in a program file: the fixed fields and the chain.
+constexpr int kInputRecordBytes = 19 + CAudio_InData::kFilterCount * CFilter::kSerializedSize;
+constexpr int kOutputRecordBytes = 45 + CAudio_OutData::kFilterCount * CFilter::kSerializedSize;
+
+void Skip(ArchiveReader& archive, int count) {
+  for (int i = 0; i < count && archive.ok(); ++i) {
+    (void)archive.ReadByte();
+  }
+}
+
+// Whether the archive holds a program name and twelve records of the right sizes.
+bool HasProgramShape(ArchiveReader& archive) {
+  (void)archive.ReadString();
+  for (int i = 0; i < kInputChannels; ++i) {
+    (void)archive.ReadString();
+    Skip(archive, kInputRecordBytes);
+  }
+  for (int i = 0; i < kOutputChannels; ++i) {
+    (void)archive.ReadString();
+    Skip(archive, kOutputRecordBytes);
+  }
+  return archive.ok();
+}
+
 }  // namespace
 
 CAudio_Data::CAudio_Data() {
@@ -357,8 +381,14 @@ void CAudio_Data::Serialize(ArchiveWriter& archive) const {
 }
 
 bool CAudio_Data::Load(ArchiveReader& archive) {
-  // A trial read into a scratch data set first, so that a failing archive changes nothing.
+  // A trial read into a scratch data set first, so that a failing archive changes nothing. The
+  // cheap shape check spares building the scratch for short or garbled archives.
   ArchiveReader trial = archive;
+  if (!HasProgramShape(trial)) {
+    archive = trial;
+    return false;
+  }
+  trial = archive;
   if (!CAudio_Data().ReadRecords(trial)) {
     archive = trial;
     return false;

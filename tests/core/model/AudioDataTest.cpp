@@ -254,6 +254,23 @@ TEST(AudioData, TruncatedProgramLeavesTheDataSetUnchanged) {
   EXPECT_EQ(Store(target), Store(CAudio_Data()));
 }
 
+TEST(AudioData, CompleteProgramWithABadFilterLeavesTheDataSetUnchanged) {
+  CAudio_Data original;
+  original.SetProgramName("Bad");
+  auto bytes = Store(original);
+  // Last output's low-pass record: its type (int32) becomes a band type.
+  const std::size_t lowPassType = bytes.size() - CFilter::kSerializedSize;
+  ASSERT_EQ(bytes[lowPassType], 4);
+  bytes[lowPassType] = 0;
+  CAudio_Data target;
+  target.SetProgramName("Kept");
+  ArchiveReader reader(bytes);
+  EXPECT_FALSE(target.Load(reader));
+  EXPECT_EQ(target.GetProgramName(), "Kept");
+  target.SetProgramName("NewProgram");
+  EXPECT_EQ(Store(target), Store(CAudio_Data()));
+}
+
 TEST(AudioData, LoadFromImageAndCopyFrom) {
   ProgramImage image;
   image.name = "Stored";
