@@ -87,7 +87,11 @@ int main(int argc, char** argv) {
                  "Send an unsolicited configuration report (item 25): 0 on connect, N after "
                  "the Nth reply")
       ->check(CLI::Range(-1, 1 << 30));
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;  // --help is a success, every usage error exits 2
+  }
 
   options.tcp = !noTcp;
   if (!options.tcp && !options.pty) {
