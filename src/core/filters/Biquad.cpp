@@ -18,6 +18,8 @@ void EvaluateSections(std::span<const Biquad> sections, const GridTrig& trig, Gr
   // The squared magnitudes of all sections are multiplied so that one logarithm per point
   // gives the sum of the sections' levels.
   constexpr std::size_t kMaxSections = 8;
+  // 10 log10(x) = 10 / ln(10) * ln(x).
+  constexpr double kDbPerNeper = 4.342944819032518;
   std::array<Biquad, kMaxSections> norm;
   const std::size_t count = std::min(sections.size(), kMaxSections);
   for (std::size_t s = 0; s < count; ++s) {
@@ -37,7 +39,7 @@ void EvaluateSections(std::span<const Biquad> sections, const GridTrig& trig, Gr
       num *= nr * nr + ni * ni;
       den *= dr * dr + di * di;
     }
-    response[i] = 10.0 * std::log10(num / den);
+    response[i] = kDbPerNeper * std::log(num / den);
   }
 }
 

@@ -7,22 +7,6 @@
 
 namespace korvex {
 
-double XOfF(double hz, int width) {
-  return std::log10(hz / 20.0) * (width / 3);
-}
-
-int XOf(double hz, int width) {
-  return TruncToInt(XOfF(hz, width));
-}
-
-double YOfF(double db, int height) {
-  return height / 60.0 * (20.0 - db);
-}
-
-int YOf(double db, int height) {
-  return TruncToInt(YOfF(db, height) + 0.5);
-}
-
 int FreqOfX(int x, int width) {
   const int decade = width / 3;
   if (decade <= 0) {

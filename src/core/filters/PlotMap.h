@@ -3,17 +3,29 @@
 // y = H. Curve points on the graph carry the plot-area offset (kPlotLeft, kPlotTop).
 #pragma once
 
+#include <cmath>
+
+#include "model/DataDefine.h"
+
 namespace korvex {
 
 inline constexpr int kPlotLeft = 35;
 inline constexpr int kPlotTop = 10;
 
-// Integer part of log10(f / 20) * (W / 3), W / 3 in whole pixels.
-[[nodiscard]] int XOf(double hz, int width);
-[[nodiscard]] double XOfF(double hz, int width);
-// Integer part of H / 60 * (20 - dB) + 0.5.
-[[nodiscard]] int YOf(double db, int height);
-[[nodiscard]] double YOfF(double db, int height);
+// log10(f / 20) * (W / 3), W / 3 in whole pixels; XOf takes the integer part.
+[[nodiscard]] inline double XOfF(double hz, int width) {
+  return std::log10(hz / 20.0) * (width / 3);
+}
+[[nodiscard]] inline int XOf(double hz, int width) {
+  return TruncToInt(XOfF(hz, width));
+}
+// H / 60 * (20 - dB); YOf takes the integer part of that + 0.5.
+[[nodiscard]] inline double YOfF(double db, int height) {
+  return height / 60.0 * (20.0 - db);
+}
+[[nodiscard]] inline int YOf(double db, int height) {
+  return TruncToInt(YOfF(db, height) + 0.5);
+}
 // 20 * 10^(x / (W / 3)) limited to 20 .. 20000 Hz and truncated to whole Hz.
 [[nodiscard]] int FreqOfX(int x, int width);
 [[nodiscard]] double DbOfY(int y, int height);

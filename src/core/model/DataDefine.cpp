@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace korvex {
 namespace {
@@ -27,14 +26,6 @@ std::array<double, N> BuildQList(double (*octavesOf)(int)) {
 }
 
 }  // namespace
-
-int TruncToInt(double value) {
-  constexpr double kLimit = std::numeric_limits<int>::max() / 2;
-  if (std::isnan(value)) {
-    return 0;
-  }
-  return static_cast<int>(std::clamp(value, -kLimit, kLimit));
-}
 
 std::string FormatText(const char* format, double value) {
   char buffer[64];

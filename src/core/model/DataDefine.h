@@ -18,7 +18,16 @@ inline constexpr int k4x8 = 3;  // gain offset -40 dB, fine bandwidth steps (def
 
 // Truncates toward zero like a C cast, but saturates instead of overflowing and maps NaN to 0,
 // so values computed from file or device data can never make the conversion undefined.
-[[nodiscard]] int TruncToInt(double value);
+[[nodiscard]] inline int TruncToInt(double value) {
+  constexpr double kLimit = 1e9;
+  if (value >= -kLimit && value <= kLimit) {
+    return static_cast<int>(value);
+  }
+  if (value > kLimit) {
+    return static_cast<int>(kLimit);
+  }
+  return value < -kLimit ? -static_cast<int>(kLimit) : 0;
+}
 
 // Formats one value with a printf-style format.
 [[nodiscard]] std::string FormatText(const char* format, double value);
