@@ -71,6 +71,10 @@ struct ParameterWrite {
   Bytes stored;  // the bytes found there afterwards
 };
 
+void PrintTo(const ParameterWrite& w, std::ostream* os) {
+  *os << w.what;
+}
+
 class SimDeviceParameterWrite : public testing::TestWithParam<ParameterWrite> {};
 
 TEST_P(SimDeviceParameterWrite, IsAcknowledgedAndShowsInTheWholeChannelRead) {
