@@ -4,6 +4,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "model/Audio_Data.h"
 #include "model/LinkGroups.h"
@@ -37,6 +40,13 @@ class CKorvexLinkDoc {
   // Program files hold the data set only.
   void Serialize(ArchiveWriter& archive) const { data_.Serialize(archive); }
   bool Load(ArchiveReader& archive) { return data_.Load(archive); }
+  // Bank files hold the thirty slots in order, each passed through the working image, which
+  // afterwards holds slot 30. Loading changes the slots only when all thirty images were read.
+  void SerializeBank(ArchiveWriter& archive);
+  bool LoadBank(ArchiveReader& archive);
+  // The password file holds one string.
+  static void SerializeString(ArchiveWriter& archive, std::string_view text);
+  static std::optional<std::string> LoadString(ArchiveReader& archive);
 
  private:
   LinkGroups links_;

@@ -53,6 +53,12 @@ double ArchiveReader::ReadDouble() {
   return std::bit_cast<double>(ReadLittleEndian(8));
 }
 
+void ArchiveReader::Skip(std::size_t count) {
+  if (Take(count)) {
+    position_ += count;
+  }
+}
+
 std::string ArchiveReader::ReadString() {
   std::uint64_t length = ReadByte();
   if (length == 0xFF) {

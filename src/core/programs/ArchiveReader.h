@@ -36,6 +36,8 @@ class ArchiveReader {
   std::int32_t ReadInt32();
   double ReadDouble();
   std::string ReadString();
+  // Passes over `count` bytes (fails like a read when fewer remain).
+  void Skip(std::size_t count);
 
   [[nodiscard]] bool ok() const { return error_ == ArchiveError::kNone; }
   [[nodiscard]] bool failed() const { return !ok(); }

@@ -37,7 +37,7 @@ void WriteInput(ArchiveWriter& writer, const InputBlock& block) {
   }
   writer.WriteByte(block.on);
   writer.WriteByte(block.polarity);
-  writer.WriteInt16(block.delay);
+  writer.WriteUInt16(block.delay);
   writer.WriteInt16(block.level);
   writer.WriteByte(block.reportedA);
   writer.WriteByte(block.reportedB);
@@ -54,7 +54,7 @@ void ReadInput(ArchiveReader& reader, InputBlock& block) {
   }
   block.on = reader.ReadByte();
   block.polarity = reader.ReadByte();
-  block.delay = reader.ReadInt16();
+  block.delay = reader.ReadUInt16();
   block.level = reader.ReadInt16();
   block.reportedA = reader.ReadByte();
   block.reportedB = reader.ReadByte();
@@ -71,7 +71,7 @@ void WriteOutput(ArchiveWriter& writer, const OutputBlock& block) {
   }
   writer.WriteByte(block.on);
   writer.WriteByte(block.polarity);
-  writer.WriteInt16(block.delay);
+  writer.WriteUInt16(block.delay);
   writer.WriteInt16(block.level);
   writer.WriteByte(block.source);
   writer.WriteByte(block.spare);
@@ -93,7 +93,7 @@ void ReadOutput(ArchiveReader& reader, OutputBlock& block) {
   }
   block.on = reader.ReadByte();
   block.polarity = reader.ReadByte();
-  block.delay = reader.ReadInt16();
+  block.delay = reader.ReadUInt16();
   block.level = reader.ReadInt16();
   block.source = reader.ReadByte();
   block.spare = reader.ReadByte();
@@ -109,7 +109,27 @@ void ReadOutput(ArchiveReader& reader, OutputBlock& block) {
   block.name = reader.ReadString();
 }
 
+// Bytes of a block between its start and its channel name.
+constexpr std::size_t kInputBlockFixed = kInputBands * 8 + 18;
+constexpr std::size_t kOutputBlockFixed = kOutputBands * 8 + 24;
+
 }  // namespace
+
+bool BankFile::HasLayout(std::span<const std::uint8_t> bytes) {
+  ArchiveReader reader(bytes);
+  for (int s = 0; s < kProgramSlots; ++s) {
+    (void)reader.ReadString();
+    for (int i = 0; i < kInputChannels; ++i) {
+      reader.Skip(kInputBlockFixed);
+      (void)reader.ReadString();
+    }
+    for (int i = 0; i < kOutputChannels; ++i) {
+      reader.Skip(kOutputBlockFixed);
+      (void)reader.ReadString();
+    }
+  }
+  return reader.ok() && reader.AtEnd();
+}
 
 void BankFile::WriteImage(ArchiveWriter& writer, const ProgramImage& image) {
   writer.WriteString(image.name);
@@ -141,6 +161,9 @@ std::vector<std::uint8_t> BankFile::Encode(const ProgramBank& bank) {
 }
 
 std::optional<ProgramBank> BankFile::Decode(std::span<const std::uint8_t> bytes) {
+  if (!HasLayout(bytes)) {
+    return std::nullopt;
+  }
   ArchiveReader reader(bytes);
   ProgramBank bank;
   for (ProgramImage& image : bank) {

@@ -187,6 +187,19 @@ TEST(Archive, FailureIsStickyAndConsumesNothingMore) {
   EXPECT_TRUE(reader.failed());
 }
 
+TEST(Archive, SkipIsBoundedLikeARead) {
+  const Bytes bytes = {1, 2, 3, 4};
+  ArchiveReader reader(bytes);
+  reader.Skip(3);
+  EXPECT_EQ(reader.ReadByte(), 4);
+  EXPECT_TRUE(reader.AtEnd());
+  reader.Skip(0);
+  EXPECT_TRUE(reader.ok());
+  reader.Skip(1);
+  EXPECT_EQ(reader.error(), ArchiveError::kTruncated);
+  EXPECT_EQ(reader.Position(), 4u);
+}
+
 TEST(Archive, MixedSequenceHasNoHeadersOrPadding) {
   ArchiveWriter writer;
   writer.WriteString("P1");

@@ -1,0 +1,120 @@
+#include "programs/DocumentFiles.h"
+
+#include "programs/ArchiveReader.h"
+#include "programs/ArchiveWriter.h"
+#include "programs/BankFile.h"
+#include "programs/FileAccess.h"
+
+namespace korvex {
+namespace {
+
+// Channel indexes address the processor's channels in every request; a file is only taken
+// when each record carries its own position, as every saved program does.
+bool IndexesInPlace(const CAudio_Data& data) {
+  for (int i = 0; i < data.GetInputCount(); ++i) {
+    if (data.GetInput(i).GetIndex() != i) {
+      return false;
+    }
+  }
+  for (int i = 0; i < data.GetOutputCount(); ++i) {
+    if (data.GetOutput(i).GetIndex() != i) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Fixed bytes of a channel record after its name: the record's own fields and its filter chain.
+constexpr std::size_t kInputRecordBytes =
+    19 + CAudio_InData::kFilterCount * CFilter::kSerializedSize;
+constexpr std::size_t kOutputRecordBytes =
+    45 + CAudio_OutData::kFilterCount * CFilter::kSerializedSize;
+
+// The shape of a program file - its strings and fixed-size records - checked without building a
+// data set, so that a file of the wrong size is refused cheaply.
+bool HasProgramLayout(std::span<const std::uint8_t> bytes) {
+  ArchiveReader reader(bytes);
+  (void)reader.ReadString();
+  for (int i = 0; i < CAudio_Data::kInputs; ++i) {
+    (void)reader.ReadString();
+    reader.Skip(kInputRecordBytes);
+  }
+  for (int i = 0; i < CAudio_Data::kOutputs; ++i) {
+    (void)reader.ReadString();
+    reader.Skip(kOutputRecordBytes);
+  }
+  return reader.ok() && reader.AtEnd();
+}
+
+bool IsWholeProgram(std::span<const std::uint8_t> bytes) {
+  if (!HasProgramLayout(bytes)) {
+    return false;
+  }
+  ArchiveReader reader(bytes);
+  CAudio_Data scratch;
+  return scratch.Load(reader) && reader.AtEnd() && IndexesInPlace(scratch);
+}
+
+bool IsWholeBank(std::span<const std::uint8_t> bytes) {
+  if (!BankFile::HasLayout(bytes)) {
+    return false;
+  }
+  ArchiveReader reader(bytes);
+  CKorvexLinkDoc::Bank scratch{};
+  for (ProgramImage& image : scratch) {
+    if (!BankFile::ReadImage(reader, image)) {
+      return false;
+    }
+  }
+  return reader.AtEnd();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> DocumentFiles::EncodeProgram(const CKorvexLinkDoc& document) {
+  ArchiveWriter writer;
+  document.Serialize(writer);
+  return writer.TakeBytes();
+}
+
+bool DocumentFiles::DecodeProgram(CKorvexLinkDoc& document, std::span<const std::uint8_t> bytes) {
+  if (!IsWholeProgram(bytes)) {
+    return false;
+  }
+  ArchiveReader reader(bytes);
+  return document.Load(reader);
+}
+
+bool DocumentFiles::SaveProgram(const CKorvexLinkDoc& document, const std::filesystem::path& path) {
+  return WriteFileAtomically(path, EncodeProgram(document));
+}
+
+bool DocumentFiles::LoadProgram(CKorvexLinkDoc& document, const std::filesystem::path& path) {
+  const auto bytes = ReadWholeFile(path);
+  return bytes && DecodeProgram(document, *bytes);
+}
+
+std::vector<std::uint8_t> DocumentFiles::EncodeBank(CKorvexLinkDoc& document) {
+  ArchiveWriter writer;
+  document.SerializeBank(writer);
+  return writer.TakeBytes();
+}
+
+bool DocumentFiles::DecodeBank(CKorvexLinkDoc& document, std::span<const std::uint8_t> bytes) {
+  if (!IsWholeBank(bytes)) {
+    return false;
+  }
+  ArchiveReader reader(bytes);
+  return document.LoadBank(reader);
+}
+
+bool DocumentFiles::SaveBank(CKorvexLinkDoc& document, const std::filesystem::path& path) {
+  return WriteFileAtomically(path, EncodeBank(document));
+}
+
+bool DocumentFiles::LoadBank(CKorvexLinkDoc& document, const std::filesystem::path& path) {
+  const auto bytes = ReadWholeFile(path);
+  return bytes && DecodeBank(document, *bytes);
+}
+
+}  // namespace korvex
