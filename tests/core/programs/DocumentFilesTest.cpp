@@ -325,6 +325,18 @@ TEST(BankFileDocument, RefusedBanksLeaveTheSlots) {
   }
 }
 
+TEST(BankFileDocument, EveryTruncationLeavesTheSlots) {
+  const Bytes good = BankFile::Encode(RichBank());
+  CKorvexLinkDoc document;
+  document.BankSlot(30).name = "Mine";
+  const auto before = document.ProgramBank();
+  for (std::size_t length = 0; length < good.size(); ++length) {
+    ASSERT_FALSE(DocumentFiles::DecodeBank(document, std::span(good.data(), length)))
+        << "length " << length;
+  }
+  EXPECT_EQ(document.ProgramBank(), before);
+}
+
 TEST(BankFileDocument, SaveAndLoadThroughFiles) {
   TempFolder folder;
   CKorvexLinkDoc source;
