@@ -197,6 +197,7 @@ void LinkDialogsTest::transferBoxBlinksUntilNotBusy() {
 
   box.ShowTransfer(CDisplayDlg::kShow);
   QVERIFY(box.isVisible());
+  QCOMPARE(box.pos(), mainWindow.frameGeometry().topLeft() + QPoint(300, 200));
   QVERIFY(!screen->isEnabled());
   QVERIFY(box.isEnabled());
   QVERIFY(box.Blinking());

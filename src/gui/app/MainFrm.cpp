@@ -1,6 +1,7 @@
 #include "app/MainFrm.h"
 
 #include <QMenuBar>
+#include <memory>
 
 #include "app/AboutDlg.h"
 #include "app/RecentFileList.h"
@@ -63,7 +64,7 @@ void CMainFrame::CloseScreen() {
   }
   emit screenClosing(screen_);
   screen_ = nullptr;
-  delete takeCentralWidget();
+  const std::unique_ptr<QWidget> holder(takeCentralWidget());
   ShowNoDocumentMenu();
   UpdateTitle();
 }
