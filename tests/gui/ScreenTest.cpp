@@ -45,6 +45,20 @@ QStringList Items(const QComboBox* box) {
   return items;
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+    }
+    return false;
+  }
+};
+
 ScreenState WithConfiguration(int code) {
   ScreenState state = ScreenState::Defaults();
   state.configuration = code;
@@ -63,6 +77,7 @@ class ScreenTest : public QObject {
   void routingFollowsSources();
   void linkAndProgressFromState();
   void refreshEmitsNoIntents();
+  void refreshRepaintsOnlyWhatChanged();
   void intentsLeaveAsSignals();
   void unavailableIntentsAreDisabledWithTooltip();
   void deviceMenuAsksForConfigurations();
@@ -226,6 +241,35 @@ void ScreenTest::refreshEmitsNoIntents() {
   view.Refresh(state);
   QCOMPARE(links.count(), 0);
   QCOMPARE(modes.count(), 0);
+}
+
+void ScreenTest::refreshRepaintsOnlyWhatChanged() {
+  CVQ4_8View view;
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  ScreenState state = ScreenState::Defaults();
+  view.Refresh(state);
+  QCoreApplication::processEvents();
+  PaintCounter quietLamp;
+  PaintCounter changedLamp;
+  PaintCounter muteButton;
+  PaintCounter routing;
+  view.InputStrip(0).lamp->installEventFilter(&quietLamp);
+  view.OutputStrip(3).lamp->installEventFilter(&changedLamp);
+  view.OutputStrip(3).mute->installEventFilter(&muteButton);
+  view.Routing()->installEventFilter(&routing);
+
+  // The meter poll refreshes the screen every few ticks with mostly the same state.
+  view.Refresh(state);
+  QCoreApplication::processEvents();
+  QCOMPARE(quietLamp.paints + changedLamp.paints + muteButton.paints + routing.paints, 0);
+
+  state.outputs[3].level = 5;
+  view.Refresh(state);
+  QCoreApplication::processEvents();
+  QVERIFY(changedLamp.paints > 0);
+  QCOMPARE(muteButton.paints, 0);
+  QCOMPARE(routing.paints, 0);
 }
 
 void ScreenTest::intentsLeaveAsSignals() {

@@ -18,8 +18,10 @@ void GradientProgressCtrl::SetRange(int lower, int upper) {
 }
 
 void GradientProgressCtrl::SetPos(int position) {
-  position_ = position;
-  update();
+  if (position_ != position) {
+    position_ = position;
+    update();
+  }
 }
 
 void GradientProgressCtrl::SetStep(int step) {

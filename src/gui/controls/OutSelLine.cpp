@@ -55,10 +55,14 @@ void COutSelLine::SetOutputSources(unsigned mask, int output) {
   if (!ValidOutput(output)) {
     return;
   }
+  std::array<bool, kMaxInputs> row{};
   for (int j = 0; j < kMaxInputs; ++j) {
-    connected_[static_cast<size_t>(output)][static_cast<size_t>(j)] = ((mask >> j) & 1u) != 0;
+    row[static_cast<size_t>(j)] = ((mask >> j) & 1u) != 0;
   }
-  update();
+  if (row != connected_[static_cast<size_t>(output)]) {
+    connected_[static_cast<size_t>(output)] = row;
+    update();
+  }
 }
 
 void COutSelLine::SetConnection(bool value, int input, int output) {

@@ -39,16 +39,22 @@ SLamp::SLamp(QWidget* parent) : QWidget(parent) {
 
 void SLamp::SetLevel(int code) {
   const LevelLook look = LookOf(code);
+  std::array<bool, kSegments> lit = lit_;
   for (int i = 0; i < kGreenSegments; ++i) {
-    lit_[static_cast<size_t>(i)] = i < look.green;
+    lit[static_cast<size_t>(i)] = i < look.green;
   }
-  lit_[kYellow] = look.yellow;
-  update();
+  lit[kYellow] = look.yellow;
+  if (lit != lit_) {
+    lit_ = lit;
+    update();
+  }
 }
 
 void SLamp::SetOverload(bool on) {
-  lit_[kRed] = on;
-  update();
+  if (lit_[kRed] != on) {
+    lit_[kRed] = on;
+    update();
+  }
 }
 
 void SLamp::ClearLevel() {

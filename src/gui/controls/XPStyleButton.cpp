@@ -32,18 +32,24 @@ XPStyleButton::XPStyleButton(const QString& text, QWidget* parent) : QPushButton
 }
 
 void XPStyleButton::SetOnOff(bool on) {
-  on_ = on;
-  update();
+  if (on_ != on) {
+    on_ = on;
+    update();
+  }
 }
 
 void XPStyleButton::SetTextColor(const QColor& color) {
-  textColor_ = color;
-  update();
+  if (textColor_ != color) {
+    textColor_ = color;
+    update();
+  }
 }
 
 void XPStyleButton::SetOnColor(const QColor& color) {
-  onColor_ = color;
-  update();
+  if (onColor_ != color) {
+    onColor_ = color;
+    update();
+  }
 }
 
 void XPStyleButton::SetFaceMode(FaceMode mode) {
@@ -53,8 +59,10 @@ void XPStyleButton::SetFaceMode(FaceMode mode) {
 }
 
 void XPStyleButton::SetPressed(bool pressed) {
-  pressed_ = pressed;
-  update();
+  if (pressed_ != pressed) {
+    pressed_ = pressed;
+    update();
+  }
 }
 
 QColor XPStyleButton::GradientColor(int y, int height, bool hovered, bool pressedLook) {
