@@ -63,8 +63,9 @@ struct ScreenState {
   int progressUpper = 100;
   int progressPosition = 0;
 
-  // The processor's factory state: channels "Box_A".."Box_D" and "Box_1".."Box_8" in their
-  // colours, each in its own link group, all shown, every output fed by input A.
+  // What a screen shows before a session feeds it: channels "Box_A".."Box_D" and
+  // "Box_1".."Box_8" in their colours, on, each in its own link group, all shown, every output
+  // fed by input A. BuildScreenState (ScreenStateBuilder.h) gives the state of a session.
   [[nodiscard]] static ScreenState Defaults();
 };
 
