@@ -143,7 +143,7 @@ void LinkDialogsTest::serialOkRefusesNullPort() {
 
 void LinkDialogsTest::networkOkReturnsAddress() {
   CConnectDlg dialog(Ports({{"ttyS0", false}}), QString(), QString());
-  QCOMPARE(dialog.AddressField()->text(), QString::fromLatin1(CConnectDlg::kDefaultAddress));
+  QCOMPARE(dialog.AddressField()->text(), QStringLiteral("10.10.100.254"));
   dialog.AddressField()->setText(QStringLiteral("192.168.4.1"));
   dialog.findChild<QPushButton*>(QStringLiteral("networkOk"))->click();
   QCOMPARE(dialog.result(), int(QDialog::Accepted));

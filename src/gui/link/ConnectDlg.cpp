@@ -9,6 +9,8 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
+#include "net/NetworkSettings.h"
+
 namespace korvex {
 
 namespace {
@@ -39,6 +41,10 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 }
 
 }  // namespace
+
+QString CConnectDlg::DefaultAddress() {
+  return QString::fromStdString(NetworkSettings{}.address);
+}
 
 std::vector<SerialPortEntry> CConnectDlg::ListPorts(const SerialPortEnumerator& enumerator) {
   std::vector<SerialPortEntry> ports;
@@ -87,7 +93,7 @@ CConnectDlg::CConnectDlg(const std::vector<SerialPortEntry>& ports, const QStrin
   grid->setObjectName(QStringLiteral("connectGrid"));
   const PortListChoice choice = FillPortList(ports, portName);
   result_.portName = choice.portName;
-  result_.address = address.isEmpty() ? QString::fromLatin1(kDefaultAddress) : address;
+  result_.address = address.isEmpty() ? DefaultAddress() : address;
   BuildSerialPart(choice);
   BuildNetworkPart(result_.address);
   BuildVirtualPart();

@@ -35,14 +35,14 @@ class CConnectDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // Address of the wireless module as it leaves the factory.
-  static constexpr const char* kDefaultAddress = "10.10.100.254";
   static constexpr int kMaxDeviceId = 250;
 
   using MessageFunction = std::function<void(QWidget* parent, const QString& text)>;
 
+  // An empty `address` shows the wireless module's factory address.
   CConnectDlg(const std::vector<SerialPortEntry>& ports, const QString& portName,
               const QString& address, QWidget* parent = nullptr);
+  [[nodiscard]] static QString DefaultAddress();
 
   // Valid once the dialog was accepted.
   [[nodiscard]] ConnectSettings Result() const { return result_; }
