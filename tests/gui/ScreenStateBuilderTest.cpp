@@ -70,6 +70,11 @@ void ScreenStateBuilderTest::editsOfTheDocumentReachTheState() {
   QCOMPARE(state.outputs[6].linkGroup, 1);
   QCOMPARE(state.inputModeCD, 1);
   QVERIFY(!state.inputs[3].shown);
+  QVERIFY(!state.generatorTone);
+  session.Data().SetGenMode(2);
+  QVERIFY(BuildScreenState(session).generatorTone);
+  session.Data().SetGenMode(1);
+  QVERIFY(!BuildScreenState(session).generatorTone);
 
   CVQ4_8View view;
   view.Refresh(state);

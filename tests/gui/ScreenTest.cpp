@@ -81,6 +81,7 @@ class ScreenTest : public QObject {
   void intentsLeaveAsSignals();
   void unavailableIntentsAreDisabledWithTooltip();
   void deviceMenuAsksForConfigurations();
+  void generatorToneLocksInputButtons();
 };
 
 void ScreenTest::layoutPerConfiguration_data() {
@@ -357,6 +358,33 @@ void ScreenTest::deviceMenuAsksForConfigurations() {
   QCOMPARE(configurations[0][0].toInt(), 0x24);
   QCOMPARE(configurations[1][0].toInt(), 0x26);
   QCOMPARE(configurations[2][0].toInt(), 0x48);
+}
+
+void ScreenTest::generatorToneLocksInputButtons() {
+  CVQ4_8View view;
+  for (int k = 0; k < kScreenIntentCount; ++k) {
+    view.SetAvailable(static_cast<ScreenIntent>(k), true);
+  }
+  ScreenState state = ScreenState::Defaults();
+  state.generatorTone = true;
+  view.Refresh(state);
+  for (int i = 0; i < 4; ++i) {
+    const CVQ4_8View::Strip& strip = view.InputStrip(i);
+    QVERIFY(!strip.select->isEnabled());
+    QVERIFY(!strip.mute->isEnabled());
+    QVERIFY(!strip.polarity->isEnabled());
+    QVERIFY(!strip.editors.at(ScreenIntent::GainEditor)->isEnabled());
+    QVERIFY(!strip.editors.at(ScreenIntent::DelayEditor)->isEnabled());
+    QVERIFY(!strip.editors.at(ScreenIntent::EqEditor)->isEnabled());
+    QVERIFY(strip.editors.at(ScreenIntent::NoiseGateEditor)->isEnabled());
+    QVERIFY(strip.linkChooser->isEnabled());
+  }
+  QVERIFY(view.OutputStrip(0).mute->isEnabled());
+  QVERIFY(view.OutputStrip(0).select->isEnabled());
+  state.generatorTone = false;
+  view.Refresh(state);
+  QVERIFY(view.InputStrip(2).mute->isEnabled());
+  QVERIFY(view.InputStrip(2).editors.at(ScreenIntent::EqEditor)->isEnabled());
 }
 
 QTEST_MAIN(ScreenTest)

@@ -62,6 +62,9 @@ struct ScreenState {
   int progressLower = 0;
   int progressUpper = 100;
   int progressPosition = 0;
+  // The signal generator plays its tone: the inputs' select, mute, polarity, gain, delay and EQ
+  // buttons are disabled meanwhile.
+  bool generatorTone = false;
 
   // What a screen shows before a session feeds it: channels "Box_A".."Box_D" and
   // "Box_1".."Box_8" in their colours, on, each in its own link group, all shown, every output

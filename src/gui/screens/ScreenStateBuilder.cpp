@@ -6,6 +6,8 @@ namespace korvex {
 
 namespace {
 
+constexpr int kGeneratorTone = 2;
+
 // Names come from the device as bytes; one byte is one character.
 QString NameOf(const std::string& name) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -49,6 +51,7 @@ ScreenState BuildScreenState(DeviceSession& session) {
   state.progressLower = 0;
   state.progressUpper = session.ProgressRange() - 1;
   state.progressPosition = session.State().progressPosition;
+  state.generatorTone = data.GetGenMode() == kGeneratorTone;
   return state;
 }
 

@@ -231,6 +231,10 @@ void CVQ4_8View::BuildInputStrip(int i) {
       QStringLiteral("Noisegate"), At(kInNoiseGate, top), ScreenIntent::NoiseGateEditor, side, i);
   strip.select = MakeChannelButton(InputCaption(i), QRect(4 + i * 68, kSelectTop, 64, 26),
                                    ScreenIntent::ChannelSelect, side, i);
+  toneLocked_.insert(
+      toneLocked_.end(),
+      {strip.select, strip.mute, strip.polarity, strip.editors.at(ScreenIntent::GainEditor),
+       strip.editors.at(ScreenIntent::DelayEditor), strip.editors.at(ScreenIntent::EqEditor)});
 }
 
 void CVQ4_8View::BuildOutputStrip(int o) {
@@ -435,7 +439,9 @@ XPStyleButton* CVQ4_8View::DialogButton(ScreenIntent intent) const {
 void CVQ4_8View::Stabilize() {
   for (const auto& [widget, intent] : bound_) {
     const bool available = Available(intent);
-    widget->setEnabled(available);
+    const bool locked = state_.generatorTone && std::find(toneLocked_.begin(), toneLocked_.end(),
+                                                          widget) != toneLocked_.end();
+    widget->setEnabled(available && !locked);
     widget->setToolTip(available ? QString() : QString::fromLatin1(kNotAvailable));
   }
 }

@@ -112,6 +112,7 @@ class CVQ4_8View : public QWidget {
   int shownConfiguration_ = 0;
   std::array<bool, kScreenIntentCount> available_{};
   std::vector<std::pair<QWidget*, ScreenIntent>> bound_;
+  std::vector<QWidget*> toneLocked_;  // input buttons disabled while the generator plays
 
   CFStatic* graph_ = nullptr;
   std::array<Strip, ScreenState::kInputs> inputs_;
