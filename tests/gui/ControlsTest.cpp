@@ -47,6 +47,8 @@ class ControlsTest : public QObject {
   void groupBoxFrameColourRestores();
   void buttonFlatFaceFollowsOnOff();
   void buttonGradientHoverDrawsOrangeEdges();
+  void buttonGradientFocusDrawsBlueEdges();
+  void buttonTextShiftsWhilePressed();
   void labelFlagsPrecedence_data();
   void labelFlagsPrecedence();
 };
@@ -286,6 +288,49 @@ void ControlsTest::buttonGradientHoverDrawsOrangeEdges() {
   QApplication::sendEvent(&button, &leave);
   QVERIFY(!button.Hovered());
   QCOMPARE(PixelAt(Render(button), 3, 15), XPStyleButton::GradientColor(13, 26, false, false));
+}
+
+void ControlsTest::buttonGradientFocusDrawsBlueEdges() {
+  QWidget window;
+  window.resize(100, 60);
+  XPStyleButton button(QStringLiteral("EQ"), &window);
+  button.setGeometry(10, 10, 60, 30);
+  button.SetFaceMode(XPStyleButton::FaceMode::Gradient);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QApplication::setActiveWindow(&window);
+  button.setFocus();
+  QTRY_VERIFY_WITH_TIMEOUT(button.hasFocus(), 2000);
+  const QImage focused = Render(button);
+  QCOMPARE(PixelAt(focused, 3, 15), QColor(153, 198, 252));   // left edge
+  QCOMPARE(PixelAt(focused, 30, 27), QColor(162, 201, 255));  // bottom edge
+  // Focus gives the pressed look to the face.
+  QCOMPARE(PixelAt(focused, 8, 20), XPStyleButton::GradientColor(18, 26, false, true));
+}
+
+void ControlsTest::buttonTextShiftsWhilePressed() {
+  XPStyleButton button(QStringLiteral("I"));
+  button.resize(40, 30);
+  button.SetTextColor(QColor(255, 255, 0));
+  auto textColumns = [&button] {
+    const QImage image = Render(button);
+    QList<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = 0; y < image.height(); ++y) {
+        if (QColor(image.pixel(x, y)) == QColor(255, 255, 0)) {
+          columns << x;
+          break;
+        }
+      }
+    }
+    return columns;
+  };
+  const QList<int> released = textColumns();
+  QVERIFY(!released.isEmpty());
+  button.SetPressed(true);
+  const QList<int> pressed = textColumns();
+  QCOMPARE(pressed.size(), released.size());
+  QCOMPARE(pressed.front(), released.front() + 1);
 }
 
 void ControlsTest::labelFlagsPrecedence_data() {
