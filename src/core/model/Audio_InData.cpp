@@ -1,7 +1,7 @@
 #include "model/Audio_InData.h"
 
-#include "model/ChannelName.h"
 #include "filters/PlotMap.h"
+#include "model/ChannelName.h"
 #include "model/DataDefine.h"
 #include "model/LinkGroups.h"
 #include "programs/ArchiveReader.h"
