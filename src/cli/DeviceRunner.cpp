@@ -76,12 +76,17 @@ bool DeviceRunner::RunUntil(const std::function<bool()>& done, std::chrono::seco
   const auto deadline = SteadyClock::now() + limit;
   const auto period = std::chrono::milliseconds(session_.Profile().timerMs);
   auto nextTick = SteadyClock::now() + period;
-  while (!done()) {
+  for (;;) {
+    // A lost link fails the wait even when the condition holds: a link that gave up also has
+    // nothing left to send.
     if (linkLost_ || (!session_.Linked() && !session_.Connecting())) {
       if (failure_.empty()) {
         failure_ = "the link to the processor closed";
       }
       return false;
+    }
+    if (done()) {
+      return true;
     }
     if (SteadyClock::now() >= deadline) {
       failure_ = "the processor did not finish in time";
@@ -94,7 +99,6 @@ bool DeviceRunner::RunUntil(const std::function<bool()>& done, std::chrono::seco
       nextTick = std::max(nextTick + period, now);
     }
   }
-  return true;
 }
 
 void DeviceRunner::PollOnce(SteadyClock::time_point nextTick) {

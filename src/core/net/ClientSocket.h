@@ -39,6 +39,8 @@ class ClientSocket final : public LinkTransport {
 
   void SetEngine(ReceiveTarget* engine) { engine_ = engine; }
   [[nodiscard]] const NetworkSettings& Settings() const { return settings_; }
+  // The port of the next connect (a virtual processor listens on a port of its own).
+  void SetPort(std::uint16_t port) { settings_.port = port; }
 
   // Begins connecting to `address` (dotted IPv4) on the settings' port; a socket that is open
   // is closed first. Returns false when the connect failed at once (see LastError()).

@@ -76,6 +76,12 @@ bool DeviceSession::ConnectSerial(const std::string& portName, int deviceId,
   return true;
 }
 
+bool DeviceSession::ConnectNetwork(const std::string& address, std::uint16_t port,
+                                   Clock::time_point now) {
+  socket_.SetPort(port);
+  return ConnectNetwork(address, now);
+}
+
 bool DeviceSession::ConnectNetwork(const std::string& address, Clock::time_point now) {
   if (linked_ || Connecting()) {
     return false;
@@ -445,8 +451,9 @@ bool DeviceSession::StoreProgram(int slot, const std::string& typedName) {
   if (profile_.programOperationsNeedLink && !RequireLink()) {
     return false;
   }
-  std::string name = typedName.substr(0, kProgramNameLength);
+  std::string name = typedName;
   name.erase(0, name.find_first_not_of(' '));
+  name = name.substr(0, kProgramNameLength);
   if (name.empty()) {
     Report(message::kProgramNameEmpty);
     return false;

@@ -40,6 +40,7 @@ class DeviceSession : private CommandListener {
 
   [[nodiscard]] const ModelProfile& Profile() const { return profile_; }
   [[nodiscard]] CKorvexLinkDoc& Document() { return document_; }
+  [[nodiscard]] const CKorvexLinkDoc& Document() const { return document_; }
   [[nodiscard]] CAudio_Data& Data() { return document_.Data(); }
   [[nodiscard]] const CAudio_Data& Data() const { return document_.Data(); }
   [[nodiscard]] Command& Engine() { return engine_; }
@@ -48,6 +49,7 @@ class DeviceSession : private CommandListener {
   [[nodiscard]] LinkState& State() { return linkState_; }
   [[nodiscard]] const LinkState& State() const { return linkState_; }
   [[nodiscard]] InputModes& Modes() { return inputModes_; }
+  [[nodiscard]] const InputModes& Modes() const { return inputModes_; }
 
   // --- Link ---------------------------------------------------------------------------------
   // Opens the serial port and starts the connect reads and the read-back of the live settings.
@@ -59,6 +61,8 @@ class DeviceSession : private CommandListener {
   // Starts connecting to the wireless module; PollNetwork() finishes it. False when the connect
   // failed at once (reported as "Unable to Open NetWork!").
   bool ConnectNetwork(const std::string& address, Clock::time_point now);
+  // The same on another TCP port than the settings' one.
+  bool ConnectNetwork(const std::string& address, std::uint16_t port, Clock::time_point now);
   // Opens the link over a transport the caller owns (an in-process virtual processor, a test
   // double); the caller hands received bytes to Engine().FeedBytes(). Serial timing applies.
   bool ConnectTransport(LinkTransport& transport, int deviceId);

@@ -1,0 +1,280 @@
+#include "screens/ScreenController.h"
+
+#include <QMessageBox>
+#include <QSocketNotifier>
+
+#include "Serial/SerialPortEnumerator.h"
+#include "SimServer.h"
+#include "filters/CFStatic.h"
+#include "link/DisplayDlg.h"
+#include "net/NetworkSettings.h"
+#include "screens/VQ4_8View.h"
+
+namespace korvex {
+
+namespace {
+
+constexpr int kNetworkPollMs = 10;
+constexpr const char* kVirtualProcessorFailed = "The virtual processor could not be started: ";
+
+QColor ToQColor(const Rgb& rgb) {
+  return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+template <typename Record>
+ChannelState ChannelOf(const Record& record, int level, int linkGroup) {
+  ChannelState channel;
+  channel.name = QString::fromStdString(record.NameText());
+  channel.color = ToQColor(record.GetColor());
+  channel.on = record.GetOn() != 0;
+  channel.inverted = record.GetPolarity() != 0;
+  channel.level = level;
+  channel.shown = record.GetPresent() != 0;
+  channel.linkGroup = linkGroup;
+  return channel;
+}
+
+}  // namespace
+
+ScreenController::ScreenController(CVQ4_8View& view, QObject* parent)
+    : QObject(parent),
+      view_(view),
+      session_(ScreenModel::k4x8),
+      transferBox_(std::make_unique<CDisplayDlg>(&view, [this] { return session_.State().busy; })) {
+  session_.SetListener(this);
+  showMessage_ = [this](const QString& text) {
+    QMessageBox::warning(&view_, view_.window()->windowTitle(), text);
+  };
+  chooseLink_ = [this](ConnectSettings& settings) { return ChooseLink(settings); };
+  address_ = QString::fromStdString(NetworkSettings{}.address);
+
+  linkTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&linkTimer_, &QTimer::timeout, this, [this] { session_.Tick(); });
+  connect(&networkTimer_, &QTimer::timeout, this, &ScreenController::PollNetwork);
+
+  for (ScreenIntent intent : {ScreenIntent::Connection, ScreenIntent::ChannelSelect,
+                              ScreenIntent::Mute, ScreenIntent::Polarity, ScreenIntent::InputMode,
+                              ScreenIntent::LinkGroup, ScreenIntent::Configuration}) {
+    view_.SetAvailable(intent, true);
+  }
+  connect(&view_, &CVQ4_8View::connectionRequested, this, &ScreenController::OnConnection);
+  connect(&view_, &CVQ4_8View::muteRequested, this,
+          [this](Side side, int channel) { session_.ToggleMute(side == Side::Output, channel); });
+  connect(&view_, &CVQ4_8View::polarityRequested, this, [this](Side side, int channel) {
+    session_.TogglePolarity(side == Side::Output, channel);
+  });
+  connect(&view_, &CVQ4_8View::channelSelectRequested, this, [this](Side side, int channel) {
+    if (side == Side::Output) {
+      auto& record = session_.Data().GetOutput(channel);
+      record.SetPresent(record.GetPresent() != 0 ? 0 : 1);
+    } else {
+      auto& record = session_.Data().GetInput(channel);
+      record.SetPresent(record.GetPresent() != 0 ? 0 : 1);
+    }
+    RefreshView();
+    RefreshGraph();
+  });
+  connect(&view_, &CVQ4_8View::linkGroupRequested, this, [this](Side side, int channel, int group) {
+    session_.SelectLinkGroup(side == Side::Output, channel, group);
+  });
+  connect(&view_, &CVQ4_8View::inputModeRequested, this,
+          [this](int pair, int mode) { session_.SetInputMode(pair, mode != 0); });
+  connect(&view_, &CVQ4_8View::configurationRequested, this,
+          [this](int code) { session_.SetConfiguration(code); });
+
+  view_.Graph()->Attach(&session_.Data());
+  view_.Graph()->Setup();
+  RefreshView();
+  RefreshGraph();
+}
+
+ScreenController::~ScreenController() {
+  view_.Graph()->Attach(nullptr);
+  session_.SetListener(nullptr);
+  linkTimer_.stop();
+  networkTimer_.stop();
+  socketNotifier_.reset();
+  session_.Disconnect();
+  if (virtualProcessor_) {
+    virtualProcessor_->Stop();
+  }
+}
+
+// --- Connecting ------------------------------------------------------------------------------
+
+void ScreenController::OnConnection() {
+  if (session_.Linked() || session_.Connecting()) {
+    session_.Disconnect();
+    networkTimer_.stop();
+    return;
+  }
+  ConnectSettings settings;
+  if (chooseLink_(settings)) {
+    Connect(settings);
+  }
+}
+
+bool ScreenController::ChooseLink(ConnectSettings& settings) {
+  CConnectDlg dialog(CConnectDlg::ListPorts(SerialPortEnumerator()), portName_, address_, &view_);
+  if (dialog.exec() != QDialog::Accepted) {
+    return false;
+  }
+  settings = dialog.Result();
+  return true;
+}
+
+void ScreenController::Connect(const ConnectSettings& settings) {
+  switch (settings.choice) {
+    case ConnectChoice::Serial: {
+      portName_ = settings.portName;
+      // The port's listener thread only hands the event to the GUI thread.
+      auto destination = [this](const SerialMessage& message) {
+        const std::uint32_t events = message.wParam & 0xFFFFu;
+        QMetaObject::invokeMethod(
+            this, [this, events] { session_.OnSerialEvent(events); }, Qt::QueuedConnection);
+      };
+      session_.ConnectSerial(portName_.toStdString(), settings.deviceId, destination);
+      return;
+    }
+    case ConnectChoice::Network:
+      address_ = settings.address;
+      if (session_.ConnectNetwork(address_.toStdString(), NetworkSettings{}.port,
+                                  DeviceSession::Clock::now())) {
+        StartNetworkPolling();
+      }
+      return;
+    case ConnectChoice::VirtualProcessor:
+      ConnectVirtualProcessor();
+      return;
+  }
+}
+
+void ScreenController::ConnectVirtualProcessor() {
+  if (!virtualProcessor_) {
+    SimServerOptions options;
+    options.tcp = true;
+    options.port = 0;
+    virtualProcessor_ = std::make_unique<SimServer>(options);
+    if (!virtualProcessor_->Start()) {
+      const QString why = QString::fromStdString(virtualProcessor_->Error());
+      virtualProcessor_.reset();
+      showMessage_(kVirtualProcessorFailed + why);
+      return;
+    }
+  }
+  if (session_.ConnectNetwork("127.0.0.1", static_cast<std::uint16_t>(virtualProcessor_->Port()),
+                              DeviceSession::Clock::now())) {
+    StartNetworkPolling();
+  }
+}
+
+void ScreenController::StartNetworkPolling() {
+  networkTimer_.start(kNetworkPollMs);
+}
+
+void ScreenController::PollNetwork() {
+  session_.PollNetwork(DeviceSession::Clock::now());
+  if (!session_.Connecting()) {
+    networkTimer_.stop();
+  }
+}
+
+// --- Session events --------------------------------------------------------------------------
+
+void ScreenController::OnLinkChanged(bool linked) {
+  socketNotifier_.reset();
+  if (linked) {
+    linkTimer_.start(session_.Profile().timerMs);
+    const int fd = session_.NetworkDescriptor();
+    if (fd >= 0) {
+      socketNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+      connect(socketNotifier_.get(), &QSocketNotifier::activated, this,
+              [this] { session_.PollNetwork(DeviceSession::Clock::now()); });
+    }
+  } else {
+    linkTimer_.stop();
+    networkTimer_.stop();
+  }
+  RefreshView();
+}
+
+void ScreenController::OnTransferStarted(int /*range*/) {
+  RefreshView();
+  transferBox_->ShowTransfer(CDisplayDlg::kShow);
+}
+
+void ScreenController::OnProgress(int /*position*/) {
+  RefreshView();
+}
+
+void ScreenController::OnLevelsUpdated() {
+  RefreshView();
+}
+
+void ScreenController::OnDocumentChanged() {
+  RefreshView();
+  RefreshGraph();
+}
+
+void ScreenController::OnChannelChanged(bool /*isOutput*/, int /*channel*/) {
+  RefreshView();
+  RefreshGraph();
+}
+
+void ScreenController::OnSystemSettingsReceived() {
+  RefreshView();
+}
+
+void ScreenController::OnConfigurationChanged(int /*code*/) {
+  RefreshView();
+  RefreshGraph();
+  emit appTitleRequested(QStringLiteral("Sonvale Tonarix"));
+}
+
+void ScreenController::OnTitleChanged(const std::string& title) {
+  view_.setWindowTitle(QString::fromStdString(title));
+}
+
+void ScreenController::OnMessage(const std::string& text) {
+  // Shown after the session has finished what it was doing: a message box runs its own event
+  // loop, and the link timer must not tick into the middle of a closing link.
+  QTimer::singleShot(0, this,
+                     [this, message = QString::fromStdString(text)] { showMessage_(message); });
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+ScreenState ScreenController::BuildState() const {
+  ScreenState state;
+  const CAudio_Data& data = session_.Data();
+  const Command& engine = session_.Engine();
+  const LinkGroups& links = session_.Document().Links();
+  state.configuration = session_.ConfigurationCode();
+  state.linked = session_.Linked();
+  for (int i = 0; i < ScreenState::kInputs; ++i) {
+    state.inputs[static_cast<std::size_t>(i)] =
+        ChannelOf(data.GetInput(i), engine.GetLevel(i), links.InputGroup(i));
+  }
+  for (int o = 0; o < ScreenState::kOutputs; ++o) {
+    ChannelState channel =
+        ChannelOf(data.GetOutput(o), engine.GetLevel(4 + o), links.OutputGroup(o));
+    channel.sources = data.GetOutput(o).GetSource();
+    state.outputs[static_cast<std::size_t>(o)] = channel;
+  }
+  state.inputModeAB = session_.Modes().digitalAB ? 1 : 0;
+  state.inputModeCD = session_.Modes().digitalCD ? 1 : 0;
+  state.progressLower = 0;
+  state.progressUpper = std::max(0, session_.ProgressRange() - 1);
+  state.progressPosition = session_.State().progressPosition;
+  return state;
+}
+
+void ScreenController::RefreshView() {
+  view_.Refresh(BuildState());
+}
+
+void ScreenController::RefreshGraph() {
+  view_.Graph()->Redraw();
+}
+
+}  // namespace korvex

@@ -1,0 +1,88 @@
+// Connects a model screen to its device session: forwards the screen's intents to the session,
+// drives the link timer and the link's input on the GUI thread, shows the transfer box and
+// messages, and redraws the screen from the session's state. The screen itself stays a view.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "link/ConnectDlg.h"
+#include "screens/ScreenState.h"
+#include "session/DeviceSession.h"
+#include "session/SessionListener.h"
+
+class QSocketNotifier;
+
+namespace korvex {
+
+class CDisplayDlg;
+class CVQ4_8View;
+class SimServer;
+
+class ScreenController : public QObject, private SessionListener {
+  Q_OBJECT
+
+ public:
+  using MessageFunction = std::function<void(const QString& text)>;
+  using ConnectFunction = std::function<bool(ConnectSettings& settings)>;
+
+  explicit ScreenController(CVQ4_8View& view, QObject* parent = nullptr);
+  ~ScreenController() override;
+
+  [[nodiscard]] DeviceSession& Session() { return session_; }
+  [[nodiscard]] CDisplayDlg& TransferBox() { return *transferBox_; }
+  // The built-in virtual processor, once the user chose it; null before.
+  [[nodiscard]] SimServer* VirtualProcessor() const { return virtualProcessor_.get(); }
+  [[nodiscard]] bool LinkTimerActive() const { return linkTimer_.isActive(); }
+
+  // How messages reach the user (a message box unless replaced, e.g. by tests).
+  void SetMessageFunction(MessageFunction show) { showMessage_ = std::move(show); }
+  // How the link is chosen (the connect dialog unless replaced); false = cancelled.
+  void SetConnectFunction(ConnectFunction choose) { chooseLink_ = std::move(choose); }
+
+  // Opens the link described by `settings` (what the connect dialog returns).
+  void Connect(const ConnectSettings& settings);
+
+ signals:
+  // The application title changes when the processor reports another configuration.
+  void appTitleRequested(const QString& title);
+
+ private:
+  void OnConnection();
+  bool ChooseLink(ConnectSettings& settings);
+  void ConnectVirtualProcessor();
+  void StartNetworkPolling();
+  void PollNetwork();
+  void RefreshView();
+  void RefreshGraph();
+  [[nodiscard]] ScreenState BuildState() const;
+
+  // SessionListener
+  void OnLinkChanged(bool linked) override;
+  void OnTransferStarted(int range) override;
+  void OnProgress(int position) override;
+  void OnLevelsUpdated() override;
+  void OnDocumentChanged() override;
+  void OnChannelChanged(bool isOutput, int channel) override;
+  void OnSystemSettingsReceived() override;
+  void OnConfigurationChanged(int code) override;
+  void OnTitleChanged(const std::string& title) override;
+  void OnMessage(const std::string& text) override;
+
+  CVQ4_8View& view_;
+  DeviceSession session_;
+  QTimer linkTimer_;
+  QTimer networkTimer_;
+  std::unique_ptr<QSocketNotifier> socketNotifier_;
+  std::unique_ptr<CDisplayDlg> transferBox_;
+  std::unique_ptr<SimServer> virtualProcessor_;
+  MessageFunction showMessage_;
+  ConnectFunction chooseLink_;
+  QString portName_;
+  QString address_;
+};
+
+}  // namespace korvex

@@ -1,0 +1,299 @@
+#include "session/DeviceSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "InProcessDevice.h"
+#include "programs/BankFile.h"
+#include "programs/FileAccess.h"
+
+namespace korvex {
+namespace {
+
+using testing::InProcessDevice;
+
+struct Header {
+  int command;
+  int slot;
+  int block;
+  int index;
+  int parameter;
+  bool operator==(const Header&) const = default;
+};
+
+Header HeaderOf(std::span<const std::uint8_t> frame) {
+  return {frame[1], frame[3], frame[4], frame[5], frame[6]};
+}
+
+struct RecordingListener : SessionListener {
+  void OnLinkChanged(bool linked) override { links.push_back(linked); }
+  void OnConfigurationChanged(int code) override { configurations.push_back(code); }
+  void OnMessage(const std::string& text) override { messages.push_back(text); }
+  void OnProgramImageStored(int slot) override { storedSlots.push_back(slot); }
+  std::vector<bool> links;
+  std::vector<int> configurations;
+  std::vector<std::string> messages;
+  std::vector<int> storedSlots;
+};
+
+void SetName(std::span<std::uint8_t> field, const std::string& name) {
+  std::fill(field.begin(), field.end(), ' ');
+  std::copy(name.begin(), name.end(), field.begin());
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void Open(ScreenModel model, SimDeviceState state = {}) {
+    session = std::make_unique<DeviceSession>(model);
+    device = std::make_unique<InProcessDevice>(std::move(state));
+    session->SetListener(&listener);
+    ASSERT_TRUE(session->ConnectTransport(*device, 1));
+  }
+
+  // One link-timer tick, then whatever the device answered.
+  void Step() {
+    session->Tick();
+    device->Deliver(session->Engine());
+  }
+
+  // Ticks until only meter polls are left; fails the test when that takes too long.
+  void RunUntilIdle(int maxTicks = 2000) {
+    for (int tick = 0; tick < maxTicks; ++tick) {
+      if (session->OutstandingRequests() == 0) {
+        return;
+      }
+      Step();
+    }
+    FAIL() << "still " << session->OutstandingRequests() << " requests outstanding";
+  }
+
+  std::vector<Header> QueuedHeaders() const {
+    std::vector<Header> headers;
+    for (int i = 0; i < session->Engine().QueueCount(); ++i) {
+      headers.push_back(HeaderOf(session->Engine().QueueAt(i).Data()));
+    }
+    return headers;
+  }
+
+  RecordingListener listener;
+  std::unique_ptr<DeviceSession> session;
+  std::unique_ptr<InProcessDevice> device;
+};
+
+TEST_F(SessionTest, ConnectQueuesNamesSystemItemsThenChannelsWithProgressMarks) {
+  Open(ScreenModel::k4x8);
+  const Command& engine = session->Engine();
+  ASSERT_EQ(engine.QueueCount(), 31 + 5 + 12);
+  std::vector<Header> expected;
+  for (int slot = 0; slot <= 30; ++slot) {
+    expected.push_back({0xA2, slot, 3, 0, 0});
+  }
+  for (int item : {16, 1, 20, 22, 25}) {
+    expected.push_back({0xA2, 0, 3, item, 0});
+  }
+  for (int i = 0; i < 4; ++i) {
+    expected.push_back({0xA2, 0, 1, i, 119});
+  }
+  for (int i = 0; i < 8; ++i) {
+    expected.push_back({0xA2, 0, 2, i, 119});
+  }
+  EXPECT_EQ(QueuedHeaders(), expected);
+  for (int i = 0; i < engine.QueueCount(); ++i) {
+    const SendData& request = engine.QueueAt(i);
+    const bool marked = i <= 30 || i >= 36;
+    EXPECT_EQ(request.CountsForProgress(), marked) << i;
+    if (marked) {
+      EXPECT_EQ(request.ProgressPosition(), i <= 30 ? i : i - 4) << i;
+    }
+    EXPECT_EQ(request.LastOfRead(), i == 47) << i;
+  }
+  EXPECT_EQ(session->ProgressRange(), 44);
+  EXPECT_TRUE(session->State().busy);
+}
+
+TEST_F(SessionTest, BusyEndsWhenTheLastChannelReadIsSent) {
+  Open(ScreenModel::k4x8);
+  while (device->sent.size() < 47) {
+    Step();
+    ASSERT_TRUE(session->State().busy);
+  }
+  Step();
+  EXPECT_EQ(HeaderOf(device->sent.back()), (Header{0xA2, 0, 2, 7, 119}));
+  EXPECT_FALSE(session->State().busy);
+}
+
+TEST_F(SessionTest, ReadBackReplacesTheDocumentAndClearsMarks) {
+  SimDeviceState state;
+  state.live.name = "Gig";
+  SetName(std::span(state.live.outputs[2]).subspan(layout::kOutName, layout::kNameSize), "Sub");
+  state.live.inputs[0][layout::kInOn] = 0;
+  Open(ScreenModel::k4x8, state);
+  session->Data().GetInput(3).SetGain(5);  // an edit made while connecting is not sent
+  RunUntilIdle();
+  EXPECT_EQ(session->Data().GetOutput(2).GetName(), "Sub");
+  EXPECT_EQ(session->Data().GetInput(0).GetOn(), 0);
+  EXPECT_FALSE(session->Data().AnyMarked());
+  EXPECT_EQ(session->Title(), "Gig");
+  EXPECT_EQ(session->ProgramNames()[0], "Gig");
+  EXPECT_EQ(listener.links, (std::vector<bool>{true}));
+}
+
+TEST_F(SessionTest, ConfigurationReportChangesTheFourByEightLayoutOnce) {
+  SimDeviceState state;
+  state.configuration = configuration::k2x4;
+  Open(ScreenModel::k4x8, state);
+  RunUntilIdle();
+  EXPECT_EQ(session->ConfigurationCode(), 0x24);
+  EXPECT_EQ(session->InputCount(), 2);
+  EXPECT_EQ(session->OutputCount(), 4);
+  EXPECT_EQ(session->Data().GetInput(2).GetPresent(), 0);
+  EXPECT_EQ(session->Data().GetOutput(4).GetPresent(), 0);
+  EXPECT_EQ(session->Data().GetOutput(3).GetPresent(), 1);
+  device->Push(device->Device().ConfigurationReport(1));
+  device->Deliver(session->Engine());
+  EXPECT_EQ(listener.configurations, (std::vector<int>{0x24}));
+  EXPECT_TRUE(session->Linked());
+}
+
+TEST_F(SessionTest, SmallFamilyTreatsAnotherConfigurationAsADeviceError) {
+  Open(ScreenModel::k2x4);  // the device says 0x48
+  RunUntilIdle();
+  device->Push(device->Device().ConfigurationReport(1));
+  device->Deliver(session->Engine());
+  EXPECT_FALSE(session->Linked());
+  EXPECT_EQ(listener.messages, (std::vector<std::string>{"    Device is error!    "}));
+  EXPECT_EQ(session->ConfigurationCode(), 0x24);
+}
+
+TEST_F(SessionTest, SilentDeviceEndsTheLinkWithTheGiveUpMessage) {
+  Open(ScreenModel::k4x8);
+  device->silent = true;
+  for (int step = 1; step < 83; ++step) {
+    Step();
+  }
+  EXPECT_TRUE(session->Linked());
+  Step();
+  EXPECT_FALSE(session->Linked());
+  EXPECT_EQ(listener.messages, (std::vector<std::string>{"Unable to Open COM-Port!"}));
+  EXPECT_EQ(session->Engine().QueueCount(), 0);
+  EXPECT_EQ(device->sent.size(), 2u);  // sent on steps 1 and 42
+}
+
+TEST_F(SessionTest, ReadAllProgramsFillsTheBankAndStoresTheFile) {
+  SimDeviceState state;
+  state.programs[4].name = "Five";
+  state.programs[4].inputs[1][66] = (700 + 123) & 0xFF;  // level code 123 on the fine scale
+  state.programs[4].inputs[1][67] = (700 + 123) >> 8;
+  Open(ScreenModel::k4x8, state);
+  RunUntilIdle();
+  const auto bankPath = std::filesystem::path(::testing::TempDir()) / "session-backup.add";
+  std::filesystem::remove(bankPath);
+  session->Engine().ClearQueue();
+  ASSERT_TRUE(session->ReadAllPrograms(bankPath));
+  EXPECT_EQ(session->Engine().QueueCount(), 30 * 12);
+  EXPECT_TRUE(session->Engine().QueueAt(30 * 12 - 1).LastOfRead());
+  EXPECT_FALSE(session->Engine().QueueAt(30 * 12 - 2).LastOfRead());
+  RunUntilIdle(5000);
+  EXPECT_EQ(listener.storedSlots.size(), 30u);
+  EXPECT_EQ(session->Document().BankSlot(5).name, "Five");
+  EXPECT_EQ(session->Document().BankSlot(5).inputs[1].level, 123);
+  const auto bytes = ReadWholeFile(bankPath);
+  ASSERT_TRUE(bytes);
+  const auto bank = BankFile::Decode(*bytes);
+  ASSERT_TRUE(bank);
+  EXPECT_EQ((*bank)[4], session->Document().BankSlot(5));
+}
+
+TEST_F(SessionTest, WriteAllProgramsSendsNameOutputsInputsPerSlot) {
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  session->Document().BankSlot(7).name = "Seven";
+  session->Engine().ClearQueue();
+  ASSERT_TRUE(session->WriteAllPrograms());
+  const auto headers = QueuedHeaders();
+  ASSERT_EQ(headers.size(), 30u * 13u);
+  for (int slot = 1; slot <= 30; ++slot) {
+    const std::size_t first = static_cast<std::size_t>(slot - 1) * 13;
+    EXPECT_EQ(headers[first], (Header{0xA1, slot, 3, 0, 0}));
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(headers[first + 1 + static_cast<std::size_t>(i)], (Header{0xA1, slot, 2, i, 0}));
+    }
+    for (int i = 0; i < 4; ++i) {
+      const auto at = first + 9 + static_cast<std::size_t>(i);
+      EXPECT_EQ(headers[at], (Header{0xA1, slot, 1, i, 0}));
+      EXPECT_EQ(session->Engine().QueueAt(static_cast<int>(at)).LastOfWrite(), slot == 30);
+    }
+  }
+  RunUntilIdle(5000);
+  EXPECT_EQ(device->Device().State().programs[6].name, "Seven");
+}
+
+TEST_F(SessionTest, TwoByFourLiveWriteMutesInputsWhileOutputsGoOut) {
+  Open(ScreenModel::k2x4);
+  RunUntilIdle(5000);
+  session->Engine().ClearQueue();
+  session->SendWholeDevice(0);
+  const auto headers = QueuedHeaders();
+  const int levels = session->Data().GetInput(0).GetLevelsParam();
+  const std::vector<Header> expected = {
+      {0xA1, 0, 3, 0, 0}, {0xA1, 0, 1, 0, levels}, {0xA1, 0, 1, 1, levels},
+      {0xA1, 0, 2, 0, 0}, {0xA1, 0, 2, 1, 0},      {0xA1, 0, 2, 2, 0},
+      {0xA1, 0, 2, 3, 0}, {0xA1, 0, 1, 0, 0},      {0xA1, 0, 1, 1, 0}};
+  EXPECT_EQ(headers, expected);
+  EXPECT_EQ(session->Data().GetInput(0).GetOn(), 1);
+  RunUntilIdle(5000);
+  EXPECT_EQ(device->Device().State().live.inputs[0][layout::kInOn], 1);
+}
+
+TEST_F(SessionTest, CopyKeepsNameAndMuteOnTheFourByEightOnly) {
+  for (ScreenModel model : {ScreenModel::k4x8, ScreenModel::k2x4}) {
+    DeviceSession unlinked(model);
+    CAudio_InData& from = unlinked.Data().GetInput(0);
+    from.SetName("Kick");
+    from.SetOn(0);
+    unlinked.Data().GetInput(1).SetOn(1);
+    from.SetGain(123);
+    unlinked.CopyChannel(0, 1, false);
+    const CAudio_InData& to = unlinked.Data().GetInput(1);
+    const bool keeps = model == ScreenModel::k4x8;
+    EXPECT_EQ(to.GetGain(), 123);
+    EXPECT_EQ(to.GetName(), keeps ? "Box_B" : "Kick");
+    EXPECT_EQ(to.GetOn(), keeps ? 1 : 0);
+    EXPECT_EQ(unlinked.Engine().QueueCount(), 0);  // nothing is sent without a link
+  }
+}
+
+TEST_F(SessionTest, CopyAndLinkGroupsWriteTheTargetWhileLinked) {
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  session->Engine().ClearQueue();
+  session->CopyChannel(2, 2, true);
+  session->SelectLinkGroup(false, 0, 1);  // input 1 is in group 1: A copies B and links
+  session->SelectLinkGroup(true, 5, 5);   // nobody else in group 5: nothing to copy
+  EXPECT_EQ(QueuedHeaders(), (std::vector<Header>{{0xA1, 0, 2, 2, 0}, {0xA1, 0, 1, 0, 0}}));
+  EXPECT_EQ(session->Document().Links().InputGroup(0), 1);
+}
+
+TEST_F(SessionTest, ProgramDialogRules) {
+  DeviceSession unlinked(ScreenModel::k4x8);
+  unlinked.SetListener(&listener);
+  EXPECT_FALSE(unlinked.RecallProgram(3));
+  EXPECT_EQ(unlinked.LastMessage(), "       Please Link!       ");
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  EXPECT_FALSE(session->StoreProgram(4, "   "));
+  EXPECT_EQ(session->LastMessage(), "Program Name is not empty!");
+  ASSERT_TRUE(session->StoreProgram(4, "  Stage Left"));
+  EXPECT_EQ(session->ProgramNames()[4], "Stage Le");
+  EXPECT_EQ(session->CurrentUserProgram(), 4);
+  RunUntilIdle();
+  EXPECT_EQ(device->Device().State().programs[3].name.substr(0, 8), "Stage Le");
+  ASSERT_TRUE(session->DeleteProgram(4));
+  EXPECT_EQ(session->CurrentUserProgram(), 0);
+  EXPECT_EQ(session->ProgramNames()[4], "");
+  RunUntilIdle();
+}
+
+}  // namespace
+}  // namespace korvex
