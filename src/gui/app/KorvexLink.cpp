@@ -4,6 +4,8 @@
 
 #include "app/MainFrm.h"
 #include "app/RecentFileList.h"
+#include "screens/ScreenController.h"
+#include "screens/VQ4_8View.h"
 
 namespace korvex {
 
@@ -19,7 +21,15 @@ bool EnsureMusicFolder(const QDir& workingDir) {
 CKorvexLinkApp::CKorvexLinkApp()
     : settings_(QString::fromLatin1(kSettingsKey), QStringLiteral("KorvexLink")),
       recentFiles_(std::make_unique<RecentFileList>(settings_)),
-      mainFrame_(std::make_unique<CMainFrame>(*recentFiles_)) {}
+      mainFrame_(std::make_unique<CMainFrame>(*recentFiles_)) {
+  // Every screen gets its device session; the controller lives and dies with the screen.
+  QObject::connect(mainFrame_.get(), &CMainFrame::screenOpened, mainFrame_.get(),
+                   [frame = mainFrame_.get()](CVQ4_8View* screen) {
+                     auto* controller = new ScreenController(*screen, screen);
+                     QObject::connect(controller, &ScreenController::appTitleRequested, frame,
+                                      &CMainFrame::SetAppTitle);
+                   });
+}
 
 CKorvexLinkApp::~CKorvexLinkApp() = default;
 
