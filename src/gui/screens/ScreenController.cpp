@@ -8,6 +8,7 @@
 #include "filters/CFStatic.h"
 #include "link/DisplayDlg.h"
 #include "net/NetworkSettings.h"
+#include "screens/ScreenStateBuilder.h"
 #include "screens/VQ4_8View.h"
 
 namespace korvex {
@@ -16,23 +17,6 @@ namespace {
 
 constexpr int kNetworkPollMs = 10;
 constexpr const char* kVirtualProcessorFailed = "The virtual processor could not be started: ";
-
-QColor ToQColor(const Rgb& rgb) {
-  return QColor(rgb.r, rgb.g, rgb.b);
-}
-
-template <typename Record>
-ChannelState ChannelOf(const Record& record, int level, int linkGroup) {
-  ChannelState channel;
-  channel.name = QString::fromStdString(record.NameText());
-  channel.color = ToQColor(record.GetColor());
-  channel.on = record.GetOn() != 0;
-  channel.inverted = record.GetPolarity() != 0;
-  channel.level = level;
-  channel.shown = record.GetPresent() != 0;
-  channel.linkGroup = linkGroup;
-  return channel;
-}
 
 }  // namespace
 
@@ -136,13 +120,16 @@ void ScreenController::Connect(const ConnectSettings& settings) {
       session_.ConnectSerial(portName_.toStdString(), settings.deviceId, destination);
       return;
     }
-    case ConnectChoice::Network:
+    case ConnectChoice::Network: {
       address_ = settings.address;
-      if (session_.ConnectNetwork(address_.toStdString(), NetworkSettings{}.port,
-                                  DeviceSession::Clock::now())) {
+      // "ADDRESS" or "ADDRESS:PORT"; the module's own port unless one is given.
+      const QStringList parts = address_.split(QLatin1Char(':'));
+      const std::uint16_t port = parts.size() == 2 ? parts[1].toUShort() : NetworkSettings{}.port;
+      if (session_.ConnectNetwork(parts[0].toStdString(), port, DeviceSession::Clock::now())) {
         StartNetworkPolling();
       }
       return;
+    }
     case ConnectChoice::VirtualProcessor:
       ConnectVirtualProcessor();
       return;
@@ -244,33 +231,8 @@ void ScreenController::OnMessage(const std::string& text) {
 
 // --- Drawing ---------------------------------------------------------------------------------
 
-ScreenState ScreenController::BuildState() const {
-  ScreenState state;
-  const CAudio_Data& data = session_.Data();
-  const Command& engine = session_.Engine();
-  const LinkGroups& links = session_.Document().Links();
-  state.configuration = session_.ConfigurationCode();
-  state.linked = session_.Linked();
-  for (int i = 0; i < ScreenState::kInputs; ++i) {
-    state.inputs[static_cast<std::size_t>(i)] =
-        ChannelOf(data.GetInput(i), engine.GetLevel(i), links.InputGroup(i));
-  }
-  for (int o = 0; o < ScreenState::kOutputs; ++o) {
-    ChannelState channel =
-        ChannelOf(data.GetOutput(o), engine.GetLevel(4 + o), links.OutputGroup(o));
-    channel.sources = data.GetOutput(o).GetSource();
-    state.outputs[static_cast<std::size_t>(o)] = channel;
-  }
-  state.inputModeAB = session_.Modes().digitalAB ? 1 : 0;
-  state.inputModeCD = session_.Modes().digitalCD ? 1 : 0;
-  state.progressLower = 0;
-  state.progressUpper = std::max(0, session_.ProgressRange() - 1);
-  state.progressPosition = session_.State().progressPosition;
-  return state;
-}
-
 void ScreenController::RefreshView() {
-  view_.Refresh(BuildState());
+  view_.Refresh(BuildScreenState(session_));
 }
 
 void ScreenController::RefreshGraph() {

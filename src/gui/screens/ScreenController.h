@@ -58,7 +58,6 @@ class ScreenController : public QObject, private SessionListener {
   void PollNetwork();
   void RefreshView();
   void RefreshGraph();
-  [[nodiscard]] ScreenState BuildState() const;
 
   // SessionListener
   void OnLinkChanged(bool linked) override;
