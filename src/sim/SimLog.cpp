@@ -11,20 +11,20 @@ SimLog::~SimLog() {
 }
 
 bool SimLog::OpenSink(const std::string& target) {
-  std::lock_guard lock(mutex_);
-  if (target == "-") {
-    sink_ = stdout;
-    return true;
-  }
-  std::FILE* file = std::fopen(target.c_str(), "a");
+  std::FILE* file = target == "-" ? stdout : std::fopen(target.c_str(), "a");
   if (file == nullptr) {
     return false;
   }
+  std::lock_guard lock(mutex_);
   if (ownsSink_ && sink_ != nullptr) {
     std::fclose(sink_);
   }
   sink_ = file;
-  ownsSink_ = true;
+  ownsSink_ = file != stdout;
+  for (const auto& line : lines_) {  // what was logged before the sink was opened
+    std::fprintf(sink_, "%s\n", line.c_str());
+  }
+  std::fflush(sink_);
   return true;
 }
 

@@ -18,7 +18,8 @@ class SimLog {
   SimLog& operator=(const SimLog&) = delete;
   ~SimLog();
 
-  // "-" writes to standard output; any other text names a file that is appended to.
+  // "-" writes to standard output; any other text names a file that is appended to. Lines
+  // logged before are written to it first.
   [[nodiscard]] bool OpenSink(const std::string& target);
 
   void Add(const std::string& direction, std::span<const std::uint8_t> bytes);

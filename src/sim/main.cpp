@@ -118,12 +118,9 @@ int main(int argc, char** argv) {
     state.configuration = static_cast<std::uint8_t>(config);
   }
 
+  std::signal(SIGPIPE, SIG_IGN);  // a closed log pipe or peer must not end the program
   const sigset_t stopSignals = BlockStopSignals();
   korvex::SimServer server(options, std::move(state));
-  if (!logTarget.empty() && !server.Log().OpenSink(logTarget)) {
-    std::cerr << "korvexlink-sim: cannot open log " << logTarget << "\n";
-    return 1;
-  }
   if (!server.Start()) {
     std::cerr << "korvexlink-sim: " << server.Error() << "\n";
     return 1;
@@ -135,6 +132,12 @@ int main(int argc, char** argv) {
     std::printf("pty %s\n", server.PtyPath().c_str());
   }
   std::fflush(stdout);
+  // Opened only now so that the lines above come first on standard output.
+  if (!logTarget.empty() && !server.Log().OpenSink(logTarget)) {
+    std::cerr << "korvexlink-sim: cannot open log " << logTarget << "\n";
+    server.Stop();
+    return 1;
+  }
 
   int received = 0;
   sigwait(&stopSignals, &received);

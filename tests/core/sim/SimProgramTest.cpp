@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "SimLog.h"
 #include "SimStateFile.h"
 #include "SimTestSupport.h"
 
@@ -187,6 +188,21 @@ TEST(SimProgram, ServesAnEphemeralPortAndKeepsItsStateAcrossRuns) {
     EXPECT_EQ(sim.Terminate(), 0);
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(SimProgram, LogsFramesToStandardOutputAfterTheStartLines) {
+  SimProcess sim(
+      {"--no-tcp", "--pty", "--report-config-after", "0", "--config", "24", "--log", "-"});
+  const auto pty = sim.Line();
+  ASSERT_TRUE(pty);
+  EXPECT_TRUE(pty->starts_with("pty /dev/pts/")) << *pty;
+  const auto logged = sim.Line();
+  ASSERT_TRUE(logged);
+  EXPECT_EQ(*logged, "tx B1 53 01 00 03 19 00 00 01 24 " +
+                         SimLog::Hex(std::array<std::uint8_t, 1>{CheckByte(
+                             std::array<std::uint8_t, 9>{0x53, 1, 0, 3, 0x19, 0, 0, 1, 0x24})}) +
+                         " AA");
+  EXPECT_EQ(sim.Terminate(), 0);
 }
 
 TEST(SimProgram, HelpNamesEveryOptionAndBadOptionsAreRefused) {
