@@ -185,6 +185,9 @@ TEST(SimProgram, ServesAnEphemeralPortAndKeepsItsStateAcrossRuns) {
     const auto temperature = Exchange(PortOf(*line), simtest::ReadFrame(0, 3, 22, 0), 15);
     ASSERT_TRUE(temperature);
     EXPECT_EQ(temperature->payload, Bytes{41});
+    const auto config = Exchange(PortOf(*line), simtest::ReadFrame(0, 3, 25, 0), 15);
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->payload, Bytes{0x26}) << "the saved configuration holds without --config";
     EXPECT_EQ(sim.Terminate(), 0);
   }
   std::filesystem::remove_all(dir);
