@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "filters/FrequencyGrid.h"
+#include "link/LinkState.h"
 #include "model/Audio_Data.h"
 #include "model/DataDefine.h"
 
@@ -69,8 +70,8 @@ ChannelResponse ResponseOf(Record& record, const std::string& label, int modelTy
 }
 
 std::vector<ChannelResponse> Responses(CAudio_Data& data, int configurationCode) {
-  const int inputs = configurationCode == 0x48 ? 4 : 2;
-  const int outputs = configurationCode == 0x24 ? 4 : (configurationCode == 0x26 ? 6 : 8);
+  const int inputs = ConfigurationInputs(configurationCode);
+  const int outputs = ConfigurationOutputs(configurationCode);
   std::vector<ChannelResponse> channels;
   for (int i = 0; i < inputs; ++i) {
     channels.push_back(ResponseOf(data.GetInput(i), std::string("CH") + static_cast<char>('A' + i),

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "link/LinkState.h"
 #include "model/Audio_Data.h"
 
 namespace korvex {
@@ -134,8 +135,8 @@ void PutCompactChannel(DataViewTable& table, int column, const std::string& name
 
 DataViewTable BuildDataView(const CAudio_Data& data, int configurationCode,
                             const std::string& versionTitle) {
-  const int inputs = configurationCode == 0x24 || configurationCode == 0x26 ? 2 : 4;
-  const int outputs = configurationCode == 0x24 ? 4 : (configurationCode == 0x26 ? 6 : 8);
+  const int inputs = ConfigurationInputs(configurationCode);
+  const int outputs = ConfigurationOutputs(configurationCode);
   std::vector<DataViewColumn> columns = {{"Args", 100}};
   for (int i = 0; i < inputs; ++i) {
     columns.push_back({std::string("Input ") + static_cast<char>('A' + i), 80});

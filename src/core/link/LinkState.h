@@ -10,6 +10,14 @@ inline constexpr int kConfig2x4 = 0x24;
 inline constexpr int kConfig2x6 = 0x26;
 inline constexpr int kConfig4x8 = 0x48;
 
+// The inputs and outputs a channel configuration shows; any unknown code counts as 0x48.
+[[nodiscard]] constexpr int ConfigurationInputs(int code) {
+  return code == kConfig2x4 || code == kConfig2x6 ? 2 : 4;
+}
+[[nodiscard]] constexpr int ConfigurationOutputs(int code) {
+  return code == kConfig2x4 ? 4 : (code == kConfig2x6 ? 6 : 8);
+}
+
 struct LinkState {
   LinkMode mode = LinkMode::Serial;
   // True while a bulk transfer is being sent; the transfer box stays up meanwhile.

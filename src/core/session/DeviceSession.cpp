@@ -14,12 +14,26 @@ namespace {
 constexpr int kStoredPrograms = 30;
 constexpr std::size_t kProgramNameLength = 8;
 
-int InputsOfConfiguration(int code) {
-  return code == kConfig4x8 ? 4 : 2;
+// Runs `apply` on input or output record `channel`.
+template <typename Apply>
+void ForChannel(CAudio_Data& data, bool isOutput, int channel, Apply apply) {
+  if (isOutput) {
+    apply(data.GetOutput(channel));
+  } else {
+    apply(data.GetInput(channel));
+  }
 }
 
-int OutputsOfConfiguration(int code) {
-  return code == kConfig2x4 ? 4 : (code == kConfig2x6 ? 6 : 8);
+// A channel's settings onto another of the same side; `keepIdentity` keeps the target's name,
+// mute state (and routing).
+template <typename Record>
+void CopyRecord(Record& to, const Record& from, bool keepIdentity) {
+  if (keepIdentity) {
+    to.CopySettingsFrom(from);
+  } else {
+    to.CopyFrom(from);
+  }
+  to.RecomputeCurve();
 }
 
 bool IsMeterPoll(std::span<const std::uint8_t> frame) {
@@ -486,16 +500,11 @@ void DeviceSession::SetProgramName(int slot, const std::string& name) {
 }
 
 void DeviceSession::CopyChannel(int source, int destination, bool isOutput) {
+  const bool keepIdentity = profile_.copyKeepsIdentity;
   if (isOutput) {
-    CAudio_OutData& target = Data().GetOutput(destination);
-    const CAudio_OutData& from = Data().GetOutput(source);
-    profile_.copyKeepsIdentity ? target.CopySettingsFrom(from) : target.CopyFrom(from);
-    target.RecomputeCurve();
+    CopyRecord(Data().GetOutput(destination), Data().GetOutput(source), keepIdentity);
   } else {
-    CAudio_InData& target = Data().GetInput(destination);
-    const CAudio_InData& from = Data().GetInput(source);
-    profile_.copyKeepsIdentity ? target.CopySettingsFrom(from) : target.CopyFrom(from);
-    target.RecomputeCurve();
+    CopyRecord(Data().GetInput(destination), Data().GetInput(source), keepIdentity);
   }
   QueueChannelWrite(isOutput, destination);
   NotifyChannel(isOutput, destination);
@@ -503,23 +512,17 @@ void DeviceSession::CopyChannel(int source, int destination, bool isOutput) {
 
 void DeviceSession::SelectLinkGroup(bool isOutput, int channel, int group) {
   LinkGroups& links = document_.Links();
-  if (isOutput) {
-    const int other = links.FirstOtherOutputInGroup(channel, group);
-    if (other >= 0) {
-      Data().GetOutput(channel).CopySettingsFrom(Data().GetOutput(other));
-      Data().GetOutput(channel).RecomputeCurve();
-      QueueChannelWrite(true, channel);
+  const int other = isOutput ? links.FirstOtherOutputInGroup(channel, group)
+                             : links.FirstOtherInputInGroup(channel, group);
+  if (other >= 0) {
+    if (isOutput) {
+      CopyRecord(Data().GetOutput(channel), Data().GetOutput(other), true);
+    } else {
+      CopyRecord(Data().GetInput(channel), Data().GetInput(other), true);
     }
-    links.SetOutputGroup(channel, group);
-  } else {
-    const int other = links.FirstOtherInputInGroup(channel, group);
-    if (other >= 0) {
-      Data().GetInput(channel).CopySettingsFrom(Data().GetInput(other));
-      Data().GetInput(channel).RecomputeCurve();
-      QueueChannelWrite(false, channel);
-    }
-    links.SetInputGroup(channel, group);
+    QueueChannelWrite(isOutput, channel);
   }
+  isOutput ? links.SetOutputGroup(channel, group) : links.SetInputGroup(channel, group);
   NotifyChannel(isOutput, channel);
 }
 
@@ -555,24 +558,14 @@ void DeviceSession::SetInputMode(int pair, bool digital) {
 }
 
 void DeviceSession::ToggleMute(bool isOutput, int channel) {
-  if (isOutput) {
-    CAudio_OutData& out = Data().GetOutput(channel);
-    out.SetOn(out.GetOn() != 0 ? 0 : 1);
-  } else {
-    CAudio_InData& in = Data().GetInput(channel);
-    in.SetOn(in.GetOn() != 0 ? 0 : 1);
-  }
+  ForChannel(Data(), isOutput, channel,
+             [](auto& record) { record.SetOn(record.GetOn() != 0 ? 0 : 1); });
   NotifyChannel(isOutput, channel);
 }
 
 void DeviceSession::TogglePolarity(bool isOutput, int channel) {
-  if (isOutput) {
-    CAudio_OutData& out = Data().GetOutput(channel);
-    out.SetPolarity(out.GetPolarity() != 0 ? 0 : 1);
-  } else {
-    CAudio_InData& in = Data().GetInput(channel);
-    in.SetPolarity(in.GetPolarity() != 0 ? 0 : 1);
-  }
+  ForChannel(Data(), isOutput, channel,
+             [](auto& record) { record.SetPolarity(record.GetPolarity() != 0 ? 0 : 1); });
   NotifyChannel(isOutput, channel);
 }
 
@@ -619,12 +612,12 @@ void DeviceSession::ApplyPresentFlags() {
 }
 
 int DeviceSession::InputCount() const {
-  return profile_.model == ScreenModel::k4x8 ? InputsOfConfiguration(ConfigurationCode())
+  return profile_.model == ScreenModel::k4x8 ? ConfigurationInputs(ConfigurationCode())
                                              : profile_.inputs;
 }
 
 int DeviceSession::OutputCount() const {
-  return profile_.model == ScreenModel::k4x8 ? OutputsOfConfiguration(ConfigurationCode())
+  return profile_.model == ScreenModel::k4x8 ? ConfigurationOutputs(ConfigurationCode())
                                              : profile_.outputs;
 }
 
