@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
-#include "programs/BankFile.h"
-#include "programs/FileAccess.h"
+#include "programs/DocumentFiles.h"
 
 namespace korvex {
 
@@ -632,25 +629,17 @@ bool DeviceSession::LoadProgramFile(const std::filesystem::path& path) {
 }
 
 bool DeviceSession::ReadProgramFile(const std::filesystem::path& path) {
-  const auto bytes = ReadWholeFile(path);
-  CAudio_Data program;
-  if (bytes) {
-    ArchiveReader reader(*bytes);
-    if (program.Load(reader) && reader.AtEnd()) {
-      Data().CopyFrom(program);
-      SetTitle(path.filename().string());
-      RefreshScreen();
-      return true;
-    }
+  if (!DocumentFiles::LoadProgram(document_, path)) {
+    Report(std::string(profile_.Files().programReadError));
+    return false;
   }
-  Report(std::string(profile_.Files().programReadError));
-  return false;
+  SetTitle(path.filename().string());
+  RefreshScreen();
+  return true;
 }
 
 bool DeviceSession::SaveProgramFile(const std::filesystem::path& path) {
-  ArchiveWriter writer;
-  Data().Serialize(writer);
-  if (!WriteFileAtomically(path, writer.Bytes())) {
+  if (!DocumentFiles::SaveProgram(document_, path)) {
     Report(std::string(profile_.Files().programWriteError));
     return false;
   }
@@ -658,18 +647,15 @@ bool DeviceSession::SaveProgramFile(const std::filesystem::path& path) {
 }
 
 bool DeviceSession::LoadBankFile(const std::filesystem::path& path) {
-  const auto bytes = ReadWholeFile(path);
-  const auto bank = bytes ? BankFile::Decode(*bytes) : std::nullopt;
-  if (!bank) {
+  if (!DocumentFiles::LoadBank(document_, path)) {
     Report(std::string(profile_.Files().bankReadError));
     return false;
   }
-  document_.ProgramBank() = *bank;
   return true;
 }
 
 bool DeviceSession::SaveBankFile(const std::filesystem::path& path) {
-  if (!WriteFileAtomically(path, BankFile::Encode(document_.ProgramBank()))) {
+  if (!DocumentFiles::SaveBank(document_, path)) {
     Report(std::string(profile_.Files().bankWriteError));
     return false;
   }
