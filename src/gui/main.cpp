@@ -4,9 +4,7 @@
 #include <QDir>
 
 #include "app/KorvexLink.h"
-#include "app/MainFrm.h"
 #include "screens/ScreenController.h"
-#include "screens/VQ4_8View.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -25,8 +23,7 @@ int main(int argc, char* argv[]) {
   korvex::CKorvexLinkApp app;
   app.Start(QDir::current());
   if (options.isSet(virtualProcessor)) {
-    auto* screen = app.MainFrame().Screen();
-    if (auto* controller = screen->findChild<korvex::ScreenController*>()) {
+    if (auto* controller = app.Controller()) {
       korvex::ConnectSettings settings;
       settings.choice = korvex::ConnectChoice::VirtualProcessor;
       controller->Connect(settings);

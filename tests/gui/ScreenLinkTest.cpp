@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include "SimServer.h"
+#include "app/KorvexLink.h"
+#include "app/MainFrm.h"
 #include "controls/SLamp.h"
 #include "controls/XPStyleButton.h"
 #include "link/DisplayDlg.h"
@@ -46,6 +48,7 @@ class ScreenLinkTest : public QObject {
   void inputModeChooserSendsItemOne();
   void silentProcessorEndsTheLinkWithAMessage();
   void transferBoxCoversTheReadBack();
+  void screensComeAndGoWithTheirControllers();
 
  private:
   void StartSim(SimDeviceState state = {}, SimFaults faults = {});
@@ -187,6 +190,22 @@ void ScreenLinkTest::transferBoxCoversTheReadBack() {
   QTRY_VERIFY_WITH_TIMEOUT(!controller_->TransferBox().isVisible(), kLinkTimeoutMs);
   QVERIFY(view_->isEnabled());
   QVERIFY(!controller_->Session().State().busy);
+}
+
+void ScreenLinkTest::screensComeAndGoWithTheirControllers() {
+  QTemporaryDir work;
+  CKorvexLinkApp app;
+  app.Start(QDir(work.path()));
+  ScreenController* first = app.Controller();
+  QVERIFY(first != nullptr);
+  app.MainFrame().OnTallis48();  // closes the screen and opens a new one with a new session
+  QVERIFY(app.Controller() != nullptr);
+  QVERIFY(app.MainFrame().Screen() != nullptr);
+  app.MainFrame().CloseScreen();
+  QVERIFY(app.Controller() == nullptr);
+  app.MainFrame().OnTallis48();
+  QVERIFY(app.Controller() != nullptr);
+  // Leaving the scope destroys the application with a screen open: the controller goes first.
 }
 
 QTEST_MAIN(ScreenLinkTest)

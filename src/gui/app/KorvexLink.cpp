@@ -22,13 +22,15 @@ CKorvexLinkApp::CKorvexLinkApp()
     : settings_(QString::fromLatin1(kSettingsKey), QStringLiteral("KorvexLink")),
       recentFiles_(std::make_unique<RecentFileList>(settings_)),
       mainFrame_(std::make_unique<CMainFrame>(*recentFiles_)) {
-  // Every screen gets its device session; the controller lives and dies with the screen.
+  // Every screen gets its device session; the controller goes before its screen.
   QObject::connect(mainFrame_.get(), &CMainFrame::screenOpened, mainFrame_.get(),
-                   [frame = mainFrame_.get()](CVQ4_8View* screen) {
-                     auto* controller = new ScreenController(*screen, screen);
-                     QObject::connect(controller, &ScreenController::appTitleRequested, frame,
-                                      &CMainFrame::SetAppTitle);
+                   [this](CVQ4_8View* screen) {
+                     controller_ = std::make_unique<ScreenController>(*screen);
+                     QObject::connect(controller_.get(), &ScreenController::appTitleRequested,
+                                      mainFrame_.get(), &CMainFrame::SetAppTitle);
                    });
+  QObject::connect(mainFrame_.get(), &CMainFrame::screenClosing, mainFrame_.get(),
+                   [this](CVQ4_8View* /*screen*/) { controller_.reset(); });
 }
 
 CKorvexLinkApp::~CKorvexLinkApp() = default;

@@ -9,6 +9,8 @@
 namespace korvex {
 
 class CMainFrame;
+class CVQ4_8View;
+class ScreenController;
 class RecentFileList;
 
 // Creates the folder "MusicFile" in `workingDir` unless something of that name exists there.
@@ -28,11 +30,16 @@ class CKorvexLinkApp {
   // Builds the main window with the 4-input/8-output screen and shows it.
   void Start(const QDir& workingDir);
   [[nodiscard]] CMainFrame& MainFrame() const { return *mainFrame_; }
+  // The open screen's controller; null while no screen is open.
+  [[nodiscard]] ScreenController* Controller() const { return controller_.get(); }
 
  private:
   QSettings settings_;
   std::unique_ptr<RecentFileList> recentFiles_;
   std::unique_ptr<CMainFrame> mainFrame_;
+  // The open screen's link to its processor; goes before the screen does (declared after the
+  // main frame, so it is also destroyed first at exit).
+  std::unique_ptr<ScreenController> controller_;
 };
 
 }  // namespace korvex

@@ -1,0 +1,111 @@
+// Desktop screen costs: application start to the first painted 4x8 screen, and one repaint of
+// the response graph with all twelve channel curves at the screen's size. Runs on the offscreen
+// platform unless a display is given (QT_QPA_PLATFORM).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include "app/KorvexLink.h"
+#include "app/MainFrm.h"
+#include "filters/CFStatic.h"
+#include "model/Audio_Data.h"
+#include "screens/VQ4_8View.h"
+
+namespace korvex {
+namespace {
+
+// Notes the first paint event a widget receives.
+class FirstPaint : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      painted = true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  bool painted = false;
+};
+
+void BM_StartToFirstPaintedScreen(benchmark::State& state) {
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    CKorvexLinkApp app;
+    app.Start(QDir::temp());
+    FirstPaint watcher;
+    CVQ4_8View* screen = app.MainFrame().Screen();
+    screen->installEventFilter(&watcher);
+    while (!watcher.painted && clock.elapsed() < 10000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    screen->removeEventFilter(&watcher);
+    if (!watcher.painted) {
+      state.SkipWithError("the screen was never painted");
+    }
+  }
+}
+BENCHMARK(BM_StartToFirstPaintedScreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Every channel with a few boosted and cut bands and crossovers, so each curve has shape.
+void ShapeChannels(CAudio_Data& data) {
+  for (int i = 0; i < CAudio_Data::kInputs; ++i) {
+    CAudio_InData& in = data.GetInput(i);
+    in.SetPresent(1);
+    in.GetFilter(0).SetGainIndex(300 + 40 * (i + 1));
+    in.GetFilter(3).SetGainIndex(300 - 25 * (i + 1));
+  }
+  for (int o = 0; o < CAudio_Data::kOutputs; ++o) {
+    CAudio_OutData& out = data.GetOutput(o);
+    out.SetPresent(1);
+    out.GetFilter(1).SetGainIndex(300 + 15 * (o + 1));
+    out.GetHighPass().SetFrequency(40 + 20 * o);
+    out.GetLowPass().SetFrequency(16000 - 1000 * o);
+  }
+}
+
+void BM_GraphRepaintTwelveCurves(benchmark::State& state) {
+  CVQ4_8View screen;
+  CAudio_Data data;
+  CFStatic& graph = *screen.Graph();
+  graph.Attach(&data);
+  graph.Setup();
+  ShapeChannels(data);
+  for (int i = 0; i < CAudio_Data::kInputs; ++i) {
+    data.GetInput(i).RecomputeCurve();
+  }
+  for (int o = 0; o < CAudio_Data::kOutputs; ++o) {
+    data.GetOutput(o).RecomputeCurve();
+  }
+  QPixmap target(graph.size());
+  for (auto _ : state) {
+    graph.Redraw();  // rebuilds the cached grid and the curve paths
+    graph.render(&target);
+  }
+  state.counters["curves"] = static_cast<double>(graph.Curves().size());
+  state.counters["width"] = graph.width();
+  state.counters["height"] = graph.height();
+  graph.Attach(nullptr);
+}
+BENCHMARK(BM_GraphRepaintTwelveCurves)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace korvex
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
