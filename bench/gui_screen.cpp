@@ -71,30 +71,55 @@ void ShapeChannels(CAudio_Data& data) {
   }
 }
 
-void BM_GraphRepaintTwelveCurves(benchmark::State& state) {
+// A graph at the screen's size showing all twelve shaped curves.
+struct TwelveCurveGraph {
+  TwelveCurveGraph() : graph(*screen.Graph()) {
+    graph.Attach(&data);
+    graph.Setup();
+    ShapeChannels(data);
+    for (int i = 0; i < CAudio_Data::kInputs; ++i) {
+      data.GetInput(i).RecomputeCurve();
+    }
+    for (int o = 0; o < CAudio_Data::kOutputs; ++o) {
+      data.GetOutput(o).RecomputeCurve();
+    }
+    graph.Redraw();
+  }
+  ~TwelveCurveGraph() { graph.Attach(nullptr); }
+  void Count(benchmark::State& state) const {
+    state.counters["curves"] = static_cast<double>(graph.Curves().size());
+    state.counters["width"] = graph.width();
+    state.counters["height"] = graph.height();
+  }
+
   CVQ4_8View screen;
   CAudio_Data data;
-  CFStatic& graph = *screen.Graph();
-  graph.Attach(&data);
-  graph.Setup();
-  ShapeChannels(data);
-  for (int i = 0; i < CAudio_Data::kInputs; ++i) {
-    data.GetInput(i).RecomputeCurve();
-  }
-  for (int o = 0; o < CAudio_Data::kOutputs; ++o) {
-    data.GetOutput(o).RecomputeCurve();
-  }
-  QPixmap target(graph.size());
+  CFStatic& graph;
+};
+
+// A repaint: what paintEvent does when nothing changed (copies the cache).
+void BM_GraphRepaintTwelveCurves(benchmark::State& state) {
+  TwelveCurveGraph fixture;
+  QPixmap target(fixture.graph.size());
   for (auto _ : state) {
-    graph.Redraw();  // rebuilds the cached grid and the curve paths
-    graph.render(&target);
+    fixture.graph.render(&target);
   }
-  state.counters["curves"] = static_cast<double>(graph.Curves().size());
-  state.counters["width"] = graph.width();
-  state.counters["height"] = graph.height();
-  graph.Attach(nullptr);
+  fixture.Count(state);
 }
 BENCHMARK(BM_GraphRepaintTwelveCurves)->Unit(benchmark::kMillisecond);
+
+// The curves changed: rebuild the cache (anti-aliased Bezier curves over the cached grid),
+// then repaint.
+void BM_GraphRedrawTwelveCurves(benchmark::State& state) {
+  TwelveCurveGraph fixture;
+  QPixmap target(fixture.graph.size());
+  for (auto _ : state) {
+    fixture.graph.Redraw();
+    fixture.graph.render(&target);
+  }
+  fixture.Count(state);
+}
+BENCHMARK(BM_GraphRedrawTwelveCurves)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvex

@@ -143,14 +143,19 @@ void CFStatic::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void CFStatic::Rebuild() {
-  cache_ = QPixmap(size());
-  if (cache_.isNull()) {
+  if (size().isEmpty()) {
+    cache_ = QPixmap();
     return;
   }
+  if (background_.size() != size()) {
+    background_ = QPixmap(size());
+    QPainter painter(&background_);
+    DrawAxisFrame(painter);
+    DrawPlot(painter);
+  }
+  cache_ = background_.copy();
   ++cacheBuilds_;
   QPainter painter(&cache_);
-  DrawAxisFrame(painter);
-  DrawPlot(painter);
   DrawCurves(painter);
 }
 

@@ -69,6 +69,9 @@ class CFStatic : public QWidget {
 
   CAudio_Data* data_ = nullptr;
   std::vector<GraphCurve> curves_;
+  // Axis frame, plot and grid: redrawn only when the size changes.
+  QPixmap background_;
+  // The background with the curves on top: what painting copies.
   QPixmap cache_;
   int cacheBuilds_ = 0;
 };
