@@ -179,6 +179,30 @@ TEST(SimServer, ServesClientsOneAfterAnotherAndStopsWithOneConnected) {
   EXPECT_EQ(server.Log().Lines("rx").size(), 3u);
 }
 
+TEST(SimServer, CountsRepliesPerConnectionForTheFaults) {
+  SimServerOptions options;
+  options.faults.dropFirst = 1;
+  SimServer server(options);
+  ASSERT_TRUE(server.Start()) << server.Error();
+  Fd first = ConnectLoopback(server.Port());
+  Fd second = ConnectLoopback(server.Port());
+  for (const int fd : {first.fd, second.fd}) {
+    SendAll(fd, Wire(ReadFrame(0, 3, 20, 0)));  // each connection's first reply is withheld
+  }
+  const auto deadline = Clock::now() + kBound;
+  while (server.Log().Lines("drop").size() < 2 && Clock::now() < deadline) {
+    pollfd p{first.fd, POLLIN, 0};
+    poll(&p, 1, 10);
+  }
+  ASSERT_EQ(server.Log().Lines("drop").size(), 2u);
+  for (const int fd : {second.fd, first.fd}) {
+    SendAll(fd, Wire(ReadFrame(0, 3, 22, 0)));
+    const auto reply = ParseReply(ReadAtLeast(fd, 15));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->index, 22) << "the withheld reply never arrives late";
+  }
+}
+
 TEST(SimServer, ReportsAPortInUse) {
   SimServer first(SimServerOptions{});
   ASSERT_TRUE(first.Start()) << first.Error();
