@@ -164,30 +164,14 @@ int CAudio_OutData::AutoAttackCode() const {
 }
 
 void CAudio_OutData::SetPlotRect(const PlotRect& plot) {
-  const int width = plot.Width();
-  const int height = plot.Height();
-  plotWidth_ = width;
-  plotHeight_ = height;
-  for (std::size_t i = 0; i < curve_.size(); ++i) {
-    curve_[i] = {XOf(FrequencyGrid()[i], width) + kPlotLeft, height / 2};
-    curveF_[i] = {static_cast<float>(XOfF(FrequencyGrid()[i], width) + kPlotLeft),
-                  static_cast<float>(height / 2)};
-  }
+  curve_.SetPlotRect(plot);
   eq_.SetPlotRect(plot);
   RecomputeCurve();
 }
 
 void CAudio_OutData::RecomputeCurve() {
-  const int zero = YOf(0.0, plotHeight_);
-  levelLineY_ = YOf(GainDb(gain_, modelType_), plotHeight_) + kPlotTop;
   eq_.SumAll();
-  const auto& chain = eq_.GetCurve();
-  const auto& chainF = eq_.GetCurveF();
-  for (std::size_t i = 0; i < curve_.size(); ++i) {
-    curve_[i].y = chain[i].y + levelLineY_ - zero - kPlotTop;
-    curveF_[i].y =
-        static_cast<float>(levelLineY_) + chainF[i].y - static_cast<float>(zero + kPlotTop);
-  }
+  curve_.Update(eq_, GainDb(gain_, modelType_));
 }
 
 void CAudio_OutData::CopySettingsFrom(const CAudio_OutData& other) {

@@ -12,6 +12,7 @@
 
 #include "filters/EQ.h"
 #include "model/ChannelColour.h"
+#include "model/ChannelCurve.h"
 #include "model/ProgramImage.h"
 
 namespace korvex {
@@ -104,11 +105,15 @@ class CAudio_OutData {
 
   void SetPlotRect(const PlotRect& plot);
   void RecomputeCurve();
-  [[nodiscard]] const std::array<PlotPoint, kGridPoints>& GetCurve() const { return curve_; }
-  [[nodiscard]] const std::array<PlotPointF, kGridPoints>& GetCurveF() const { return curveF_; }
-  [[nodiscard]] int GetLevelLineY() const { return levelLineY_; }
-  [[nodiscard]] int GetPlotWidth() const { return plotWidth_; }
-  [[nodiscard]] int GetPlotHeight() const { return plotHeight_; }
+  [[nodiscard]] const std::array<PlotPoint, kGridPoints>& GetCurve() const {
+    return curve_.Points();
+  }
+  [[nodiscard]] const std::array<PlotPointF, kGridPoints>& GetCurveF() const {
+    return curve_.PointsF();
+  }
+  [[nodiscard]] int GetLevelLineY() const { return curve_.LevelLineY(); }
+  [[nodiscard]] int GetPlotWidth() const { return curve_.PlotWidth(); }
+  [[nodiscard]] int GetPlotHeight() const { return curve_.PlotHeight(); }
 
   void CopyFrom(const CAudio_OutData& other);
   void CopySettingsFrom(const CAudio_OutData& other);
@@ -138,13 +143,9 @@ class CAudio_OutData {
   template <typename Apply>
   void ForEachLinked(Apply apply);
 
-  std::array<PlotPoint, kGridPoints> curve_{};
-  std::array<PlotPointF, kGridPoints> curveF_{};
+  ChannelCurve curve_;
   std::array<int, 4> showInputs_{1, 1, 1, 1};
   std::array<int, 8> showOutputs_{1, 1, 1, 1, 1, 1, 1, 1};
-  int levelLineY_ = 0;
-  int plotHeight_ = 0;
-  int plotWidth_ = 0;
   CEQ eq_;
   std::array<char, kNameLength> name_{};
   std::uint8_t nameParam_ = 9;
