@@ -1,21 +1,17 @@
 #include "app/KorvexLink.h"
 
-#include <QFileInfo>
+#include <filesystem>
 
 #include "app/MainFrm.h"
 #include "app/RecentFileList.h"
+#include "programs/FileProfile.h"
 #include "screens/ScreenController.h"
 #include "screens/VQ4_8View.h"
 
 namespace korvex {
 
 bool EnsureMusicFolder(const QDir& workingDir) {
-  const QString name = QString::fromLatin1(CKorvexLinkApp::kMusicFolder);
-  const QFileInfo existing(workingDir.filePath(name));
-  if (!existing.exists()) {
-    workingDir.mkdir(name);
-  }
-  return QFileInfo(workingDir.filePath(name)).isDir();
+  return EnsureMusicFolder(std::filesystem::path(workingDir.absolutePath().toStdString()));
 }
 
 CKorvexLinkApp::CKorvexLinkApp()
