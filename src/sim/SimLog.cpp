@@ -49,14 +49,15 @@ void SimLog::Add(const std::string& direction, std::span<const std::uint8_t> byt
     std::fprintf(sink_, "%s\n", line.c_str());
     std::fflush(sink_);
   }
-  if (lines_.size() < kMaxKept) {
-    lines_.push_back(std::move(line));
+  lines_.push_back(std::move(line));
+  if (lines_.size() > keep_) {
+    lines_.pop_front();
   }
 }
 
 std::vector<std::string> SimLog::Lines() const {
   std::lock_guard lock(mutex_);
-  return lines_;
+  return {lines_.begin(), lines_.end()};
 }
 
 std::size_t SimLog::Count() const {

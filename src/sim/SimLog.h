@@ -1,9 +1,11 @@
 // The frame log of the virtual processor: one line per frame, the direction and the bytes in
-// hex ("rx" request received, "tx" reply sent, "drop" reply withheld). Lines are kept for
-// in-process readers and optionally written to a file or standard output. Thread-safe.
+// hex ("rx" request received, "tx" reply sent, "drop" reply withheld). The most recent lines
+// are kept for in-process readers (the oldest go first once `keep` lines are held) and are
+// optionally written to a file or standard output as well. Thread-safe.
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <span>
 #include <string>
@@ -13,7 +15,7 @@ namespace korvex {
 
 class SimLog {
  public:
-  SimLog() = default;
+  explicit SimLog(std::size_t keep = 100000) : keep_(keep) {}
   SimLog(const SimLog&) = delete;
   SimLog& operator=(const SimLog&) = delete;
   ~SimLog();
@@ -31,10 +33,9 @@ class SimLog {
   [[nodiscard]] static std::string Hex(std::span<const std::uint8_t> bytes);
 
  private:
-  static constexpr std::size_t kMaxKept = 100000;
-
+  const std::size_t keep_;
   mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
+  std::deque<std::string> lines_;
   std::FILE* sink_ = nullptr;
   bool ownsSink_ = false;
 };
