@@ -2,6 +2,7 @@
 // pseudo-terminal: the command line a user types, the frames the processor sees, its state.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -34,8 +35,10 @@ std::string ReadText(const std::filesystem::path& path) {
 // Runs the command-line tool with `arguments` (already quoted for the shell).
 RunResult RunCli(const std::string& arguments) {
   const auto dir = std::filesystem::path(::testing::TempDir());
-  const auto outPath = dir / "cli-out.txt";
-  const auto errPath = dir / "cli-err.txt";
+  // Named per process: ctest runs the tests of this program in parallel processes.
+  const std::string tag = std::to_string(::getpid());
+  const auto outPath = dir / ("cli-out-" + tag + ".txt");
+  const auto errPath = dir / ("cli-err-" + tag + ".txt");
   const std::string command = std::string("timeout 120 ") + KORVEXLINK_CLI_PATH + " " + arguments +
                               " >" + outPath.string() + " 2>" + errPath.string() + " </dev/null";
   const int status = std::system(command.c_str());
@@ -78,7 +81,7 @@ class CliTest : public ::testing::Test {
   std::string Tcp() const { return "--host 127.0.0.1:" + std::to_string(sim->Port()); }
   std::string Pty() const { return "--port " + sim->PtyPath(); }
   std::filesystem::path Temp(const std::string& name) const {
-    return std::filesystem::path(::testing::TempDir()) / name;
+    return std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
   }
 
   std::unique_ptr<SimServer> sim;
