@@ -23,12 +23,7 @@ void CAudio_InData::ForEachLinked(Apply apply) {
   if (groups_ == nullptr) {
     return;
   }
-  for (int other : groups_->LinkedInputs(index_)) {
-    if (static_cast<std::size_t>(other) < peers_.size() &&
-        peers_[static_cast<std::size_t>(other)]) {
-      apply(*peers_[static_cast<std::size_t>(other)]);
-    }
-  }
+  ApplyToPeers(groups_->LinkedInputs(index_), peers_, apply);
 }
 
 void CAudio_InData::CopyLevelsToLinked() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,17 @@ class LinkGroups {
   std::array<int, kInputs> inputs_{};
   std::array<int, kOutputs> outputs_{};
 };
+
+// Calls `apply` on each record of `peers` that `channels` names; channels without a record are
+// skipped.
+template <typename Record, typename Apply>
+void ApplyToPeers(const std::vector<int>& channels, std::span<Record* const> peers, Apply apply) {
+  for (int channel : channels) {
+    const auto at = static_cast<std::size_t>(channel);
+    if (channel >= 0 && at < peers.size() && peers[at] != nullptr) {
+      apply(*peers[at]);
+    }
+  }
+}
 
 }  // namespace korvex
