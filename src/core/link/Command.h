@@ -60,6 +60,8 @@ class Command {
   // The head request; the queue must not be empty.
   [[nodiscard]] SendData& Head() const { return queue_.At(0); }
   [[nodiscard]] const SendData& QueueAt(int position) const { return queue_.At(position); }
+  // The newest request; the queue must not be empty.
+  [[nodiscard]] SendData& Tail() const { return queue_.At(queue_.Count() - 1); }
   // Deletes the head (if any), purges the serial port and resets the receiver.
   void CompleteHead();
   // Deletes every request, purges and resets as CompleteHead does.

@@ -331,20 +331,17 @@ void DeviceSession::QueueChannelReads(int slot, int parameter) {
 
 void DeviceSession::QueueMarked(std::unique_ptr<SendData> request) {
   request->MarkProgress(queuePosition_++);
-  lastQueued_ = request.get();
   engine_.Enqueue(std::move(request));
 }
 
 void DeviceSession::MarkLastQueued(bool lastOfRead) {
-  if (lastQueued_ == nullptr) {
-    return;
-  }
+  // Batches are queued in one go, so the newest request is the queue's last one.
+  SendData& last = engine_.Tail();
   if (lastOfRead) {
-    lastQueued_->SetLastOfRead(true);
+    last.SetLastOfRead(true);
   } else {
-    lastQueued_->SetLastOfWrite(true);
+    last.SetLastOfWrite(true);
   }
-  lastQueued_ = nullptr;
 }
 
 void DeviceSession::BeginTransfer() {

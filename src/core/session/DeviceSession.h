@@ -183,7 +183,6 @@ class DeviceSession : private CommandListener {
   bool linked_ = false;
   LinkTransport* externalTransport_ = nullptr;
   int queuePosition_ = 0;
-  SendData* lastQueued_ = nullptr;  // the newest marked request, until its batch is closed
   int progressRange_ = 0;
   std::array<std::string, kProgramNameSlots> programNames_;
   int currentUserProgram_ = 0;
