@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/DataDefine.h"
+#include "base/LinkState.h"
 #include "filters/FrequencyGrid.h"
-#include "link/LinkState.h"
 #include "model/Audio_Data.h"
-#include "model/DataDefine.h"
 
 namespace korvex {
 

@@ -13,7 +13,7 @@
 
 #include "SimDeviceState.h"
 #include "SimLevels.h"
-#include "link/Frame.h"
+#include "base/Frame.h"
 
 namespace korvex {
 

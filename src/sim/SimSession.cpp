@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "link/Frame.h"
+#include "base/Frame.h"
 
 namespace korvex {
 

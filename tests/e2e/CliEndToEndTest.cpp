@@ -12,9 +12,9 @@
 #include <string>
 
 #include "SimServer.h"
+#include "base/ArchiveReader.h"
+#include "base/FileAccess.h"
 #include "model/Audio_Data.h"
-#include "programs/ArchiveReader.h"
-#include "programs/FileAccess.h"
 
 namespace korvex {
 namespace {

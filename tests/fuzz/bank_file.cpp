@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "programs/BankFile.h"
+#include "model/BankFile.h"
 
 namespace {
 

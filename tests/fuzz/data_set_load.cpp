@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
 #include "model/Audio_Data.h"
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
 
 namespace {
 

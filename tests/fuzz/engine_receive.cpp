@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "base/Frame.h"
 #include "link/Command.h"
-#include "link/Frame.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <span>
 
+#include "base/ArchiveReader.h"
 #include "model/KorvexLinkDoc.h"
-#include "programs/ArchiveReader.h"
 #include "programs/DocumentFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

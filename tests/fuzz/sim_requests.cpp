@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "SimSession.h"
-#include "link/Frame.h"
+#include "base/Frame.h"
 
 namespace {
 

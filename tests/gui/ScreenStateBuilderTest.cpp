@@ -1,10 +1,10 @@
 // The screen's state as read out of a device session, and the screen drawing it.
 #include <QtTest>
 
+#include "base/LinkTransport.h"
 #include "controls/GradientProgressCtrl.h"
 #include "controls/OutSelLine.h"
 #include "controls/XPStyleButton.h"
-#include "link/LinkTransport.h"
 #include "screens/ScreenStateBuilder.h"
 #include "screens/VQ4_8View.h"
 #include "session/DeviceSession.h"

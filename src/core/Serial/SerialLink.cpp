@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "link/Frame.h"
+#include "base/Frame.h"
 
 namespace korvex {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Serial/SerialWnd.h"
-#include "link/LinkTransport.h"
+#include "base/LinkTransport.h"
 
 namespace korvex {
 

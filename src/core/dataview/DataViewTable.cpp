@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "link/LinkState.h"
+#include "base/LinkState.h"
 #include "model/Audio_Data.h"
 
 namespace korvex {

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
+#include "base/DataDefine.h"
 #include "filters/PlotMap.h"
-#include "model/DataDefine.h"
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
 
 namespace korvex {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "model/DataDefine.h"
+#include "base/DataDefine.h"
 
 namespace korvex {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/DataDefine.h"
 #include "filters/FilterResponse.h"
 #include "filters/PlotMap.h"
-#include "model/DataDefine.h"
 
 namespace korvex {
 namespace {

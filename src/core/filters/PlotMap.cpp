@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/DataDefine.h"
+#include "base/DataDefine.h"
 
 namespace korvex {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "model/DataDefine.h"
+#include "base/DataDefine.h"
 
 namespace korvex {
 

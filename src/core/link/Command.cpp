@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "link/Frame.h"
+#include "base/Frame.h"
 #include "model/Payload.h"
 
 namespace korvex {

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "Serial/SerialLink.h"
-#include "link/ChangeScan.h"
+#include "base/ChangeScan.h"
+#include "base/LinkState.h"
+#include "base/LinkTransport.h"
 #include "link/CommandListener.h"
 #include "link/FrameAssembler.h"
-#include "link/LinkState.h"
-#include "link/LinkTransport.h"
 #include "link/ReplySink.h"
 #include "link/SendDataQueue.h"
 #include "link/SendPolicy.h"

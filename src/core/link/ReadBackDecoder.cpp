@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/DataDefine.h"
+#include "base/Frame.h"
 #include "filters/Filter.h"
-#include "link/Frame.h"
 #include "model/Audio_Data.h"
 #include "model/ChannelPayload.h"
-#include "model/DataDefine.h"
 #include "model/Payload.h"
 
 namespace korvex {

@@ -4,7 +4,7 @@
 #include <deque>
 #include <memory>
 
-#include "link/SendData.h"
+#include "base/SendData.h"
 
 namespace korvex {
 

@@ -1,13 +1,13 @@
 #include "model/Audio_Data.h"
 
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
+#include "base/DataDefine.h"
 #include "filters/Filter.h"
 #include "model/ChannelPayload.h"
-#include "model/DataDefine.h"
 #include "model/InputModes.h"
 #include "model/LinkGroups.h"
 #include "model/Payload.h"
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
 
 namespace korvex {
 namespace {

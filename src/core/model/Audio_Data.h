@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "base/ChangeScan.h"
+#include "base/Frame.h"
+#include "base/SendData.h"
 #include "filters/PlotTypes.h"
-#include "link/ChangeScan.h"
-#include "link/Frame.h"
-#include "link/SendData.h"
 #include "model/Audio_InData.h"
 #include "model/Audio_OutData.h"
 #include "model/ProgramImage.h"

@@ -1,11 +1,11 @@
 #include "model/Audio_InData.h"
 
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
+#include "base/DataDefine.h"
 #include "filters/PlotMap.h"
 #include "model/ChannelName.h"
-#include "model/DataDefine.h"
 #include "model/LinkGroups.h"
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
 
 namespace korvex {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/DataDefine.h"
 #include "filters/Filter.h"
 #include "model/Audio_InData.h"
 #include "model/Audio_OutData.h"
-#include "model/DataDefine.h"
 #include "model/Payload.h"
 
 namespace korvex {

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
-#include "programs/BankFile.h"
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
+#include "model/BankFile.h"
 
 namespace korvex {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "link/Frame.h"
-#include "link/SendData.h"
+#include "base/Frame.h"
+#include "base/SendData.h"
 
 namespace korvex {
 

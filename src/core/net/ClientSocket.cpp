@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "link/Frame.h"
+#include "base/Frame.h"
 
 namespace korvex {
 

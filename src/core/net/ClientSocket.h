@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "link/LinkTransport.h"
+#include "base/LinkTransport.h"
 #include "net/NetworkSettings.h"
 #include "net/ReceiveTarget.h"
 

@@ -1,9 +1,9 @@
 #include "programs/DocumentFiles.h"
 
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
-#include "programs/BankFile.h"
-#include "programs/FileAccess.h"
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
+#include "base/FileAccess.h"
+#include "model/BankFile.h"
 
 namespace korvex {
 namespace {

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
-#include "programs/FileAccess.h"
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
+#include "base/FileAccess.h"
 
 namespace korvex {
 

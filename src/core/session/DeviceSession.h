@@ -13,14 +13,14 @@
 #include <string>
 
 #include "Serial/SerialWnd.h"
+#include "base/LinkState.h"
 #include "link/Command.h"
-#include "link/LinkState.h"
+#include "link/EngineReceiver.h"
 #include "link/ReadBackDecoder.h"
 #include "model/Audio_Data.h"
 #include "model/InputModes.h"
 #include "model/KorvexLinkDoc.h"
 #include "net/ClientSocket.h"
-#include "net/EngineReceiver.h"
 #include "session/ModelProfile.h"
 #include "session/SessionListener.h"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "link/Frame.h"
-#include "link/LinkState.h"
+#include "base/Frame.h"
+#include "base/LinkState.h"
 
 namespace korvex {
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
 #include "filters/PlotMap.h"
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
 
 namespace korvex {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "link/ChangeScan.h"
+#include "base/ChangeScan.h"
+#include "base/Frame.h"
+#include "base/LinkTransport.h"
 #include "link/CommandListener.h"
-#include "link/Frame.h"
-#include "link/LinkTransport.h"
 #include "link/ReplySink.h"
 
 namespace korvex::testing {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "link/Frame.h"
+#include "base/Frame.h"
 
 namespace korvex {
 namespace {

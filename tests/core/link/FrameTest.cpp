@@ -1,4 +1,4 @@
-#include "link/Frame.h"
+#include "base/Frame.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
 #include "filters/Filter.h"
 #include "model/InputModes.h"
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
 
 namespace korvex {
 namespace {

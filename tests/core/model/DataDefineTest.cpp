@@ -1,4 +1,4 @@
-#include "model/DataDefine.h"
+#include "base/DataDefine.h"
 
 #include <gtest/gtest.h>
 

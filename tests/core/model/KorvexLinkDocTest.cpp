@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
 
 namespace korvex {
 namespace {

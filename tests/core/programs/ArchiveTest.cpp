@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
 
 namespace korvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "programs/BankFile.h"
+#include "model/BankFile.h"
 
 #include <gtest/gtest.h>
 

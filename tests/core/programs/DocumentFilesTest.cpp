@@ -10,10 +10,10 @@
 
 #include "ImageFixtures.h"
 #include "TempFolder.h"
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
-#include "programs/BankFile.h"
-#include "programs/FileAccess.h"
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
+#include "base/FileAccess.h"
+#include "model/BankFile.h"
 #include "programs/PasswordFile.h"
 
 namespace korvex {

@@ -1,4 +1,4 @@
-#include "programs/FileAccess.h"
+#include "base/FileAccess.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "TempFolder.h"
-#include "programs/ArchiveWriter.h"
-#include "programs/FileAccess.h"
+#include "base/ArchiveWriter.h"
+#include "base/FileAccess.h"
 
 namespace korvex {
 namespace {

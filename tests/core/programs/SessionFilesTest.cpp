@@ -4,9 +4,9 @@
 
 #include "ImageFixtures.h"
 #include "TempFolder.h"
-#include "programs/BankFile.h"
+#include "base/FileAccess.h"
+#include "model/BankFile.h"
 #include "programs/DocumentFiles.h"
-#include "programs/FileAccess.h"
 #include "session/DeviceSession.h"
 
 namespace korvex {

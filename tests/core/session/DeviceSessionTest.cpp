@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "InProcessDevice.h"
-#include "programs/BankFile.h"
-#include "programs/FileAccess.h"
+#include "base/FileAccess.h"
+#include "model/BankFile.h"
 
 namespace korvex {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SimDevice.h"
+#include "base/LinkTransport.h"
 #include "link/Command.h"
-#include "link/LinkTransport.h"
 
 namespace korvex::testing {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SimDevice.h"
-#include "link/Frame.h"
+#include "base/Frame.h"
 #include "link/FrameAssembler.h"
 
 namespace korvex::simtest {

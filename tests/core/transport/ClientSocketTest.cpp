@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
-#include "link/Frame.h"
+#include "base/Frame.h"
 
 namespace korvex {
 namespace {

@@ -3,8 +3,8 @@
 #include "LoopbackServer.h"
 #include "core/link/EngineFakes.h"
 #include "link/Command.h"
+#include "link/EngineReceiver.h"
 #include "net/ClientSocket.h"
-#include "net/EngineReceiver.h"
 
 namespace korvex {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "MessageInbox.h"
 #include "PtyDevice.h"
-#include "link/Frame.h"
+#include "base/Frame.h"
 
 namespace korvex {
 namespace {

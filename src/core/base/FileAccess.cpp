@@ -1,4 +1,4 @@
-#include "programs/FileAccess.h"
+#include "base/FileAccess.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "programs/BankFile.h"
+#include "model/BankFile.h"
 
 namespace korvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "programs/ArchiveWriter.h"
+#include "base/ArchiveWriter.h"
 
 #include <bit>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "programs/ArchiveReader.h"
+#include "base/ArchiveReader.h"
 
 #include <bit>
 

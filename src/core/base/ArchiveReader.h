@@ -1,4 +1,4 @@
-// Reads values in the archive byte form described in programs/ArchiveWriter.h from a byte
+// Reads values in the archive byte form described in base/ArchiveWriter.h from a byte
 // buffer that the reader does not own (the buffer must outlive the reader).
 //
 // Every read checks the bytes that remain. A read that cannot be satisfied - the buffer ends

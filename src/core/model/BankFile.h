@@ -24,9 +24,9 @@
 #include <span>
 #include <vector>
 
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
 #include "model/ProgramImage.h"
-#include "programs/ArchiveReader.h"
-#include "programs/ArchiveWriter.h"
 
 namespace korvex {
 
