@@ -1,9 +1,14 @@
-// Input and output channel records: linked edits, names, copies, texts and curves.
+// Input and output channel records: linked edits, names, copies, texts, curves and archive form.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/ArchiveReader.h"
+#include "base/ArchiveWriter.h"
 #include "filters/Filter.h"
 #include "filters/PlotMap.h"
 #include "model/Audio_Data.h"
@@ -234,6 +239,144 @@ TEST(ChannelRecord, CurvesFollowLevelAndCrossovers) {
   ASSERT_TRUE(data.SetModelType(0));
   in.RecomputeCurve();
   EXPECT_EQ(in.GetLevelLineY(), YOf(24.0, 300) + kPlotTop);
+}
+
+// A record head in the archive form of the file-format notes, written field by field.
+struct Head {
+  std::vector<std::uint8_t> bytes;
+  Head& Byte(std::uint8_t value) {
+    bytes.push_back(value);
+    return *this;
+  }
+  Head& Int32(std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+    return *this;
+  }
+  Head& Name(std::string_view text) {
+    Byte(static_cast<std::uint8_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return *this;
+  }
+};
+
+// The record's archive bytes as written, or after a read into a fresh record.
+template <typename Record>
+std::vector<std::uint8_t> ArchiveBytes(const Record& record, bool readBack) {
+  ArchiveWriter writer;
+  record.Serialize(writer);
+  const std::vector<std::uint8_t> bytes = writer.TakeBytes();
+  if (!readBack) {
+    return bytes;
+  }
+  Record again;
+  ArchiveReader reader(bytes);
+  EXPECT_TRUE(again.Load(reader));
+  EXPECT_TRUE(reader.AtEnd());
+  return ArchiveBytes(again, false);
+}
+
+TEST(ChannelRecord, ArchiveFormKeepsTheDocumentedFieldOrder) {
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::uint8_t>(bool reload)> store;
+    std::vector<std::uint8_t> head;
+    int filters;
+  };
+  const auto input = [](bool reload) {
+    CAudio_InData in;
+    in.SetName("Kick");
+    in.SetOn(1);
+    in.SetPolarity(1);
+    in.SetDelay(0x010203);
+    in.SetGain(0x0A0B);
+    in.SetReportedA(0x11);
+    in.SetReportedB(0x12EE);  // kept to its low byte
+    in.SetGateThreshold(0x22);
+    in.SetGateDisable(0x33);
+    in.SetIndex(2);
+    return ArchiveBytes(in, reload);
+  };
+  const auto output = [](bool reload) {
+    CAudio_OutData out;
+    out.SetName("Sub");
+    out.SetNameParam(0x44);
+    out.SetOn(1);
+    out.SetGain(0x0102);
+    out.SetPolarity(1);
+    out.SetSource(0x0A);
+    out.SetDelay(0x0506);
+    out.SetThreshold(0x0708);
+    out.SetAttack(0x55);
+    out.SetRelease(0x66);
+    out.SetClipLimit(0x77);
+    out.SetRatio(3);
+    out.SetCompressor(1);
+    out.SetAutoTime(1);
+    out.SetIndex(5);
+    return ArchiveBytes(out, reload);
+  };
+  // name, on, polarity, delay, level, reportedA, reportedB, gate threshold, gate disable,
+  // levels parameter number (8), index
+  const Head inputHead = Head{}
+                             .Name("Kick")
+                             .Byte(1)
+                             .Byte(1)
+                             .Int32(0x010203)
+                             .Int32(0x0A0B)
+                             .Byte(0x11)
+                             .Int32(0xEE)
+                             .Byte(0x22)
+                             .Byte(0x33)
+                             .Byte(8)
+                             .Byte(2);
+  // name, reserved, name parameter number, on, level, polarity, source, delay, levels
+  // parameter number (6), reserved, threshold, attack, release, clip limit, ratio, compressor,
+  // automatic, limiter parameter number (8), index
+  const Head outputHead = Head{}
+                              .Name("Sub")
+                              .Int32(0)
+                              .Byte(0x44)
+                              .Byte(1)
+                              .Int32(0x0102)
+                              .Byte(1)
+                              .Byte(0x0A)
+                              .Int32(0x0506)
+                              .Byte(6)
+                              .Int32(0)
+                              .Int32(0x0708)
+                              .Byte(0x55)
+                              .Byte(0x66)
+                              .Int32(0x77)
+                              .Int32(3)
+                              .Int32(1)
+                              .Int32(1)
+                              .Byte(8)
+                              .Byte(5);
+  const std::vector<Case> cases = {{"input", input, inputHead.bytes, 10},
+                                   {"output", output, outputHead.bytes, 8}};
+  for (const Case& c : cases) {
+    for (const bool reload : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (reload ? " read back" : " as written"));
+      const std::vector<std::uint8_t> bytes = c.store(reload);
+      ASSERT_EQ(bytes.size(), c.head.size() + static_cast<std::size_t>(c.filters) * 44u);
+      EXPECT_EQ(std::vector<std::uint8_t>(
+                    bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.head.size())),
+                c.head);
+    }
+  }
+
+  // A reportedB value read from a file keeps its low byte only, as SetReportedB does.
+  const CAudio_InData blank;
+  std::vector<std::uint8_t> bytes = ArchiveBytes(blank, false);
+  const std::size_t reportedB = 1 + 1 + 1 + 4 + 4 + 1;  // empty name, on, polarity, delay, level, A
+  bytes[reportedB] = 0xEE;
+  bytes[reportedB + 1] = 0x12;
+  CAudio_InData loaded;
+  ArchiveReader reader(bytes);
+  ASSERT_TRUE(loaded.Load(reader));
+  EXPECT_EQ(loaded.GetReportedB(), 0xEE);
 }
 
 }  // namespace
