@@ -37,7 +37,7 @@ void BM_StartToFirstPaintedScreen(benchmark::State& state) {
     CKorvexLinkApp app;
     app.Start(QDir::temp());
     FirstPaint watcher;
-    CVQ4_8View* screen = app.MainFrame().Screen();
+    ModelScreen* screen = app.MainFrame().Screen();
     screen->installEventFilter(&watcher);
     while (!watcher.painted && clock.elapsed() < 10000) {
       QApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -12,7 +12,7 @@
 #include "app/KorvexLink.h"
 #include "app/MainFrm.h"
 #include "app/RecentFileList.h"
-#include "screens/VQ4_8View.h"
+#include "screens/ModelScreen.h"
 
 using namespace korvex;
 
@@ -25,6 +25,8 @@ QStringList Texts(const QList<QAction*>& actions) {
   }
   return texts;
 }
+
+const QStringList kModelCommands{"Morrow24", "Morrow26", "Morrow36", "Tallis48"};
 
 QAction* Find(const QList<QAction*>& actions, const QString& text) {
   for (QAction* action : actions) {
@@ -42,9 +44,12 @@ class AppShellTest : public QObject {
 
  private slots:
   void init();
-  void startsWithTheFourByEightScreenAndSeparatorMenu();
+  void startsWithTheFourByEightScreenAndModelMenu();
   void tallis48ReplacesTheScreen();
   void closingShowsTheModelMenu();
+  void modelCommandsOpenTheirFamily_data();
+  void modelCommandsOpenTheirFamily();
+  void refusedCloseKeepsTheScreen();
   void recentFilesAppearInTheFileMenu();
   void appTitle();
   void aboutBox();
@@ -63,17 +68,20 @@ void AppShellTest::init() {
                                           QSettings::IniFormat);
 }
 
-void AppShellTest::startsWithTheFourByEightScreenAndSeparatorMenu() {
+void AppShellTest::startsWithTheFourByEightScreenAndModelMenu() {
   RecentFileList recent(*settings_);
   CMainFrame frame(recent);
   QCOMPARE(frame.windowTitle(), QStringLiteral("Sonvale Tonarix"));
-  std::vector<CVQ4_8View*> opened;
+  std::vector<ModelScreen*> opened;
   connect(&frame, &CMainFrame::screenOpened, this,
-          [&opened](CVQ4_8View* screen) { opened.push_back(screen); });
+          [&opened](ModelScreen* screen) { opened.push_back(screen); });
   frame.OpenStartScreen();
   QVERIFY(frame.Screen() != nullptr);
-  QCOMPARE(opened, std::vector<CVQ4_8View*>{frame.Screen()});
-  QCOMPARE(Texts(frame.menuBar()->actions()), QStringList{QStringLiteral("-")});
+  QCOMPARE(opened, std::vector<ModelScreen*>{frame.Screen()});
+  // The start-up screen has no file menu, only the model menu, so the family can be changed.
+  const QList<QAction*> menus = frame.menuBar()->actions();
+  QCOMPARE(Texts(menus), QStringList{QStringLiteral("&Device")});
+  QCOMPARE(Texts(menus[0]->menu()->actions()), kModelCommands);
   QCOMPARE(frame.windowTitle(), QStringLiteral("  Sonvale Tonarix"));
   QCOMPARE(frame.size(), QSize(1027, 680));
   QCOMPARE(frame.minimumSize(), frame.maximumSize());
@@ -85,17 +93,18 @@ void AppShellTest::tallis48ReplacesTheScreen() {
   RecentFileList recent(*settings_);
   CMainFrame frame(recent);
   frame.OpenStartScreen();
-  QPointer<CVQ4_8View> first = frame.Screen();
-  std::vector<CVQ4_8View*> closing;
+  QPointer<ModelScreen> first = frame.Screen();
+  std::vector<ModelScreen*> closing;
   connect(&frame, &CMainFrame::screenClosing, this,
-          [&closing](CVQ4_8View* screen) { closing.push_back(screen); });
-  CVQ4_8View* const firstAddress = first.data();
+          [&closing](ModelScreen* screen) { closing.push_back(screen); });
+  ModelScreen* const firstAddress = first.data();
   frame.OnTallis48();
-  QCOMPARE(closing, std::vector<CVQ4_8View*>{firstAddress});
+  QCOMPARE(closing, std::vector<ModelScreen*>{firstAddress});
   QVERIFY(first.isNull());
   QVERIFY(frame.Screen() != nullptr);
   const QList<QAction*> menus = frame.menuBar()->actions();
-  QCOMPARE(Texts(menus), (QStringList{"&File", "&Help"}));
+  QCOMPARE(Texts(menus), (QStringList{"&File", "&Device", "&Help"}));
+  QCOMPARE(Texts(menus[1]->menu()->actions()), kModelCommands);
   const QList<QAction*> file = menus[0]->menu()->actions();
   QCOMPARE(Texts(file),
            (QStringList{"&Open...", "&Close", "&Save", "-", "Recent File", "-", "E&xit"}));
@@ -105,7 +114,7 @@ void AppShellTest::tallis48ReplacesTheScreen() {
   QVERIFY(!file[0]->toolTip().isEmpty());
   QVERIFY(!file[4]->isEnabled());
   QVERIFY(file[1]->isEnabled());
-  QCOMPARE(Texts(menus[1]->menu()->actions()), QStringList{"&About Quenby48W..."});
+  QCOMPARE(Texts(menus[2]->menu()->actions()), QStringList{"&About Quenby48W..."});
 }
 
 void AppShellTest::closingShowsTheModelMenu() {
@@ -118,11 +127,84 @@ void AppShellTest::closingShowsTheModelMenu() {
   QVERIFY(frame.Screen() == nullptr);
   const QList<QAction*> menus = frame.menuBar()->actions();
   QCOMPARE(Texts(menus), (QStringList{"&Device", "&Help"}));
-  QCOMPARE(Texts(menus[0]->menu()->actions()), QStringList{"Tallis48"});
+  QCOMPARE(Texts(menus[0]->menu()->actions()), kModelCommands);
   QCOMPARE(Texts(menus[1]->menu()->actions()), QStringList{"&About Tonarix..."});
-  menus[0]->menu()->actions()[0]->trigger();
+  menus[0]->menu()->actions()[3]->trigger();  // "Tallis48"
   QVERIFY(frame.Screen() != nullptr);
+  QCOMPARE(frame.Screen()->Model(), ScreenModel::k4x8);
   QCOMPARE(frame.windowTitle(), QStringLiteral("  Sonvale Tonarix"));
+}
+
+void AppShellTest::modelCommandsOpenTheirFamily_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<int>("model");
+  QTest::addColumn<int>("inputs");
+  QTest::addColumn<int>("outputs");
+  QTest::newRow("Morrow24") << "Morrow24" << int(ScreenModel::k2x4) << 2 << 4;
+  QTest::newRow("Morrow26") << "Morrow26" << int(ScreenModel::k2x6) << 2 << 6;
+  QTest::newRow("Morrow36") << "Morrow36" << int(ScreenModel::k3x6) << 3 << 6;
+  QTest::newRow("Tallis48") << "Tallis48" << int(ScreenModel::k4x8) << 4 << 8;
+}
+
+void AppShellTest::modelCommandsOpenTheirFamily() {
+  QFETCH(QString, command);
+  QFETCH(int, model);
+  QFETCH(int, inputs);
+  QFETCH(int, outputs);
+  RecentFileList recent(*settings_);
+  CMainFrame frame(recent);
+  frame.OpenStartScreen();
+  frame.SetAppTitle(QStringLiteral("Sonvale Tonarix"));  // as after a configuration report
+  QPointer<ModelScreen> first = frame.Screen();
+  QAction* action = Find(frame.menuBar()->actions()[0]->menu()->actions(), command);
+  QVERIFY(action != nullptr);
+  action->trigger();
+  QVERIFY(first.isNull());
+  ModelScreen* screen = frame.Screen();
+  QVERIFY(screen != nullptr);
+  QCOMPARE(int(screen->Model()), model);
+  QCOMPARE(screen->InputStripCount(), inputs);
+  QCOMPARE(screen->OutputStripCount(), outputs);
+  QCOMPARE(frame.findChildren<ModelScreen*>().size(), 1);
+  QCOMPARE(frame.windowTitle(), QStringLiteral("  Sonvale Tonarix"));
+  const QList<QAction*> menus = frame.menuBar()->actions();
+  QCOMPARE(Texts(menus), (QStringList{"&File", "&Device", "&Help"}));
+  // From a family's screen straight to another family.
+  QAction* back = Find(menus[1]->menu()->actions(), QStringLiteral("Morrow24"));
+  QVERIFY(back != nullptr);
+  back->trigger();
+  QCOMPARE(frame.Screen()->Model(), ScreenModel::k2x4);
+  QCOMPARE(frame.findChildren<ModelScreen*>().size(), 1);
+}
+
+void AppShellTest::refusedCloseKeepsTheScreen() {
+  RecentFileList recent(*settings_);
+  CMainFrame frame(recent);
+  frame.OpenStartScreen();
+  ModelScreen* const screen = frame.Screen();
+  int asked = 0;
+  bool allow = false;
+  frame.SetCloseQuestion([&asked, &allow] {
+    ++asked;
+    return allow;
+  });
+  QSignalSpy closing(&frame, &CMainFrame::screenClosing);
+  QSignalSpy opened(&frame, &CMainFrame::screenOpened);
+  Find(frame.menuBar()->actions()[0]->menu()->actions(), QStringLiteral("Morrow36"))->trigger();
+  QCOMPARE(asked, 1);
+  QCOMPARE(frame.Screen(), screen);
+  QCOMPARE(closing.count(), 0);
+  QCOMPARE(opened.count(), 0);
+  QCOMPARE(Texts(frame.menuBar()->actions()), QStringList{QStringLiteral("&Device")});
+  QVERIFY(!frame.CloseScreen());
+  QCOMPARE(frame.Screen(), screen);
+
+  allow = true;
+  QVERIFY(frame.OpenModel(ScreenModel::k3x6));
+  QCOMPARE(asked, 3);
+  QCOMPARE(closing.count(), 1);
+  QCOMPARE(opened.count(), 1);
+  QCOMPARE(frame.Screen()->Model(), ScreenModel::k3x6);
 }
 
 void AppShellTest::recentFilesAppearInTheFileMenu() {

@@ -10,6 +10,8 @@
 #include "controls/OutSelLine.h"
 #include "controls/SLamp.h"
 #include "controls/XPStyleButton.h"
+#include "screens/VQ2_4View.h"
+#include "screens/VQ2_6View.h"
 #include "screens/VQ4_8View.h"
 
 using namespace korvex;
@@ -19,7 +21,7 @@ Q_DECLARE_METATYPE(korvex::ScreenIntent)
 
 namespace {
 
-bool StripShown(const CVQ4_8View& view, const CVQ4_8View::Strip& strip) {
+bool StripShown(const ModelScreen& view, const ModelScreen::Strip& strip) {
   for (QWidget* widget : strip.Widgets()) {
     if (!widget->isVisibleTo(&view)) {
       return false;
@@ -28,7 +30,7 @@ bool StripShown(const CVQ4_8View& view, const CVQ4_8View::Strip& strip) {
   return true;
 }
 
-bool StripHidden(const CVQ4_8View& view, const CVQ4_8View::Strip& strip) {
+bool StripHidden(const ModelScreen& view, const ModelScreen::Strip& strip) {
   for (QWidget* widget : strip.Widgets()) {
     if (widget->isVisibleTo(&view)) {
       return false;
@@ -82,6 +84,10 @@ class ScreenTest : public QObject {
   void unavailableIntentsAreDisabledWithTooltip();
   void deviceMenuAsksForConfigurations();
   void generatorToneLocksInputButtons();
+  void familyLayouts_data();
+  void familyLayouts();
+  void smallFamilyDialogButtonsAskForTheirDialogs();
+  void mismatchSaysUnConnected();
 };
 
 void ScreenTest::layoutPerConfiguration_data() {
@@ -385,6 +391,124 @@ void ScreenTest::generatorToneLocksInputButtons() {
   view.Refresh(state);
   QVERIFY(view.InputStrip(2).mute->isEnabled());
   QVERIFY(view.InputStrip(2).editors.at(ScreenIntent::EqEditor)->isEnabled());
+}
+
+void ScreenTest::familyLayouts_data() {
+  QTest::addColumn<int>("model");
+  QTest::addColumn<int>("inputs");
+  QTest::addColumn<int>("outputs");
+  QTest::addColumn<QStringList>("shownButtons");
+  QTest::newRow("2x4") << int(ScreenModel::k2x4) << 2 << 4
+                       << QStringList{"Program", "Ch_Setup", "Copy", "All Program", "Device"};
+  QTest::newRow("2x6") << int(ScreenModel::k2x6) << 2 << 6
+                       << QStringList{"Program",      "Ch_Setup", "Copy",   "All Program",
+                                      "Data Display", "PassWord", "Device", "Signal Gen"};
+  QTest::newRow("3x6") << int(ScreenModel::k3x6) << 3 << 6
+                       << QStringList{"Program", "Ch_Setup", "Copy", "All Program", "Device"};
+  QTest::newRow("4x8") << int(ScreenModel::k4x8) << 4 << 8
+                       << QStringList{"Data View", "Program", "Ch Setup",
+                                      "Copy",      "System",  "Device"};
+}
+
+void ScreenTest::familyLayouts() {
+  QFETCH(int, model);
+  QFETCH(int, inputs);
+  QFETCH(int, outputs);
+  QFETCH(QStringList, shownButtons);
+  const bool fourByEight = static_cast<ScreenModel>(model) == ScreenModel::k4x8;
+  ModelScreen view(ScreenLayoutFor(static_cast<ScreenModel>(model)));
+  QCOMPARE(view.InputStripCount(), inputs);
+  QCOMPARE(view.OutputStripCount(), outputs);
+  for (int i = 0; i < inputs; ++i) {
+    QVERIFY(StripShown(view, view.InputStrip(i)));
+    QCOMPARE(view.InputStrip(i).editors.count(ScreenIntent::NoiseGateEditor), size_t{fourByEight});
+    QCOMPARE(view.InputStrip(i).linkChooser != nullptr, fourByEight);
+  }
+  for (int o = 0; o < outputs; ++o) {
+    QVERIFY(StripShown(view, view.OutputStrip(o)));
+  }
+  QCOMPARE(view.Routing()->InputCount(), inputs);
+  QCOMPARE(view.Routing()->OutputCount(), outputs);
+  QCOMPARE(view.ProgressBar() != nullptr, fourByEight);
+  QCOMPARE(view.ModeChooserAB() != nullptr, fourByEight);
+  QCOMPARE(view.DeviceMenu() != nullptr, fourByEight);
+  QCOMPARE(view.LinkBox() != nullptr, fourByEight);
+
+  // The shown dialog buttons in column order; the others exist but never show.
+  std::vector<const QAbstractButton*> column;
+  for (const DialogButtonRow& row : view.Layout().dialogButtons) {
+    const XPStyleButton* button = view.DialogButton(row.intent);
+    QVERIFY(button != nullptr);
+    QCOMPARE(button->isVisibleTo(&view), row.shown);
+    if (row.shown) {
+      column.push_back(button);
+    }
+  }
+  std::sort(column.begin(), column.end(),
+            [](const QAbstractButton* a, const QAbstractButton* b) { return a->y() < b->y(); });
+  QStringList texts;
+  for (const QAbstractButton* button : column) {
+    texts << button->text();
+  }
+  QCOMPARE(texts, shownButtons);
+
+  // Every shown control lies on the screen and clear of every other one.
+  QList<QWidget*> shown;
+  for (QWidget* child : view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isVisibleTo(&view)) {
+      shown << child;
+    }
+  }
+  QVERIFY(shown.size() > 8 * inputs);
+  for (qsizetype a = 0; a < shown.size(); ++a) {
+    QVERIFY2(view.rect().contains(shown[a]->geometry()), qPrintable(shown[a]->objectName()));
+    for (qsizetype b = a + 1; b < shown.size(); ++b) {
+      QVERIFY2(!shown[a]->geometry().intersects(shown[b]->geometry()),
+               qPrintable(QStringLiteral("%1 / %2")
+                              .arg(shown[a]->metaObject()->className())
+                              .arg(shown[b]->metaObject()->className())));
+    }
+  }
+  // Each input row sits level with the outputs it is drawn beside.
+  const int share = outputs / inputs;
+  for (int i = 0; i < inputs; ++i) {
+    const int inputMiddle = view.InputStrip(i).mute->geometry().center().y();
+    QVERIFY(inputMiddle > view.OutputStrip(i * share).mute->y());
+    QVERIFY(inputMiddle < view.OutputStrip((i + 1) * share - 1).mute->geometry().bottom());
+  }
+}
+
+void ScreenTest::smallFamilyDialogButtonsAskForTheirDialogs() {
+  CVQ2_6View view;
+  for (int k = 0; k < kScreenIntentCount; ++k) {
+    view.SetAvailable(static_cast<ScreenIntent>(k), true);
+  }
+  QSignalSpy dialogs(&view, &ModelScreen::dialogRequested);
+  QSignalSpy configurations(&view, &ModelScreen::configurationRequested);
+  for (ScreenIntent intent : {ScreenIntent::Device, ScreenIntent::Password, ScreenIntent::SignalGen,
+                              ScreenIntent::DataView}) {
+    QTest::mouseClick(view.DialogButton(intent), Qt::LeftButton);
+  }
+  QCOMPARE(dialogs.count(), 4);
+  QCOMPARE(dialogs[0][0].value<ScreenIntent>(), ScreenIntent::Device);
+  QCOMPARE(dialogs[1][0].value<ScreenIntent>(), ScreenIntent::Password);
+  QCOMPARE(dialogs[2][0].value<ScreenIntent>(), ScreenIntent::SignalGen);
+  QCOMPARE(dialogs[3][0].value<ScreenIntent>(), ScreenIntent::DataView);
+  QCOMPARE(configurations.count(), 0);
+  QVERIFY(view.DialogButton(ScreenIntent::Configuration) == nullptr);
+}
+
+void ScreenTest::mismatchSaysUnConnected() {
+  CVQ2_4View view;
+  ScreenState state = ScreenState::Defaults();
+  state.deviceMismatch = true;
+  view.Refresh(state);
+  QCOMPARE(view.ConnectionButton()->text(), QStringLiteral("UnConnected"));
+  QVERIFY(!view.ConnectionButton()->Pressed());
+  state.linked = true;  // a new link
+  state.deviceMismatch = false;
+  view.Refresh(state);
+  QCOMPARE(view.ConnectionButton()->text(), QStringLiteral("UnConnect"));
 }
 
 QTEST_MAIN(ScreenTest)

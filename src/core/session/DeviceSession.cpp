@@ -151,6 +151,7 @@ void DeviceSession::PollNetwork(Clock::time_point now) {
 
 void DeviceSession::StartLink(int deviceId) {
   linked_ = true;
+  deviceMismatch_ = false;
   Data().SetDeviceAddress(static_cast<std::uint8_t>(std::clamp(deviceId, 1, 250)));
   Data().ClearAllMarks();
   engine_.ResetReceiver();
@@ -279,7 +280,12 @@ void DeviceSession::EndLinkOnMismatch() {
   if (!linked_) {
     return;
   }
+  deviceMismatch_ = true;
   CloseLink();
+  if (linked_) {
+    deviceMismatch_ = false;  // the port would not close: the link goes on
+    return;
+  }
   Report(message::kDeviceError);
 }
 

@@ -68,6 +68,9 @@ class DeviceSession : private CommandListener {
   bool ConnectTransport(LinkTransport& transport, int deviceId);
   void Disconnect();
   [[nodiscard]] bool Linked() const { return linked_; }
+  // The last link ended because the processor reported another channel configuration than the
+  // screen's (2x4, 2x6 and 3x6 screens); cleared when a link opens.
+  [[nodiscard]] bool DeviceMismatch() const { return deviceMismatch_; }
   [[nodiscard]] bool Connecting() const { return socket_.State() == ConnectState::kConnecting; }
   // The socket to watch while the TCP link is in use; -1 otherwise.
   [[nodiscard]] int NetworkDescriptor() const { return socket_.Descriptor(); }
@@ -181,6 +184,7 @@ class DeviceSession : private CommandListener {
   SessionListener* listener_ = nullptr;
 
   bool linked_ = false;
+  bool deviceMismatch_ = false;
   LinkTransport* externalTransport_ = nullptr;
   int queuePosition_ = 0;
   int progressRange_ = 0;

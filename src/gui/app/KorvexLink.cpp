@@ -5,8 +5,8 @@
 #include "app/MainFrm.h"
 #include "app/RecentFileList.h"
 #include "programs/FileProfile.h"
+#include "screens/ModelScreen.h"
 #include "screens/ScreenController.h"
-#include "screens/VQ4_8View.h"
 
 namespace korvex {
 
@@ -20,13 +20,15 @@ CKorvexLinkApp::CKorvexLinkApp()
       mainFrame_(std::make_unique<CMainFrame>(*recentFiles_)) {
   // Every screen gets its device session; the controller goes before its screen.
   QObject::connect(mainFrame_.get(), &CMainFrame::screenOpened, mainFrame_.get(),
-                   [this](CVQ4_8View* screen) {
+                   [this](ModelScreen* screen) {
                      controller_ = std::make_unique<ScreenController>(*screen);
                      QObject::connect(controller_.get(), &ScreenController::appTitleRequested,
                                       mainFrame_.get(), &CMainFrame::SetAppTitle);
                    });
   QObject::connect(mainFrame_.get(), &CMainFrame::screenClosing, mainFrame_.get(),
-                   [this](CVQ4_8View* /*screen*/) { controller_.reset(); });
+                   [this](ModelScreen* /*screen*/) { controller_.reset(); });
+  mainFrame_->SetCloseQuestion(
+      [this] { return controller_ == nullptr || controller_->MayClose(); });
 }
 
 CKorvexLinkApp::~CKorvexLinkApp() = default;

@@ -9,7 +9,7 @@
 namespace korvex {
 
 class CMainFrame;
-class CVQ4_8View;
+class ModelScreen;
 class ScreenController;
 class RecentFileList;
 

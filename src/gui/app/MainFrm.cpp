@@ -1,10 +1,14 @@
 #include "app/MainFrm.h"
 
 #include <QMenuBar>
+#include <array>
 #include <memory>
 
 #include "app/AboutDlg.h"
 #include "app/RecentFileList.h"
+#include "screens/VQ2_4View.h"
+#include "screens/VQ2_6View.h"
+#include "screens/VQ3_6View.h"
 #include "screens/VQ4_8View.h"
 
 namespace korvex {
@@ -17,6 +21,30 @@ QAction* NotAvailable(QAction* action) {
   action->setEnabled(false);
   action->setToolTip(QString::fromLatin1(kNotAvailable));
   return action;
+}
+
+// The model commands of the "&Device" menu, in menu order.
+struct ModelCommand {
+  const char* text;
+  ScreenModel model;
+};
+constexpr std::array<ModelCommand, 4> kModelCommands{{{"Morrow24", ScreenModel::k2x4},
+                                                      {"Morrow26", ScreenModel::k2x6},
+                                                      {"Morrow36", ScreenModel::k3x6},
+                                                      {"Tallis48", ScreenModel::k4x8}}};
+
+ModelScreen* MakeScreen(ScreenModel model, QWidget* parent) {
+  switch (model) {
+    case ScreenModel::k2x4:
+      return new CVQ2_4View(parent);
+    case ScreenModel::k2x6:
+      return new CVQ2_6View(parent);
+    case ScreenModel::k3x6:
+      return new CVQ3_6View(parent);
+    case ScreenModel::k4x8:
+      break;
+  }
+  return new CVQ4_8View(parent);
 }
 
 }  // namespace
@@ -32,21 +60,24 @@ CMainFrame::CMainFrame(RecentFileList& recentFiles, QWidget* parent)
 }
 
 void CMainFrame::OpenStartScreen() {
-  OpenScreen(ScreenMenu::StartUp);
+  OpenScreen(ScreenModel::k4x8, ScreenMenu::StartUp);
 }
 
-void CMainFrame::OnTallis48() {
-  CloseScreen();
-  OpenScreen(ScreenMenu::File);
+bool CMainFrame::OpenModel(ScreenModel model) {
+  if (!CloseScreen()) {
+    return false;
+  }
+  OpenScreen(model, ScreenMenu::File);
+  return true;
 }
 
-void CMainFrame::OpenScreen(ScreenMenu menu) {
+void CMainFrame::OpenScreen(ScreenModel model, ScreenMenu menu) {
   auto* holder = new QWidget(this);
   holder->setAutoFillBackground(true);
   QPalette look = holder->palette();
-  look.setColor(QPalette::Window, CVQ4_8View::kBackground);
+  look.setColor(QPalette::Window, ModelScreen::kBackground);
   holder->setPalette(look);
-  screen_ = new CVQ4_8View(holder);
+  screen_ = MakeScreen(model, holder);
   screen_->move(0, 0);
   setCentralWidget(holder);
   if (menu == ScreenMenu::StartUp) {
@@ -58,15 +89,19 @@ void CMainFrame::OpenScreen(ScreenMenu menu) {
   emit screenOpened(screen_);
 }
 
-void CMainFrame::CloseScreen() {
+bool CMainFrame::CloseScreen() {
   if (screen_ == nullptr) {
-    return;
+    return true;
+  }
+  if (closeQuestion_ && !closeQuestion_()) {
+    return false;
   }
   emit screenClosing(screen_);
   screen_ = nullptr;
   const std::unique_ptr<QWidget> holder(takeCentralWidget());
   ShowNoDocumentMenu();
   UpdateTitle();
+  return true;
 }
 
 void CMainFrame::OnAbout() {
@@ -85,20 +120,26 @@ void CMainFrame::UpdateTitle() {
 
 void CMainFrame::ShowNoDocumentMenu() {
   auto* bar = new QMenuBar(this);
-  QMenu* device = bar->addMenu(QStringLiteral("&Device"));
-  // "Morrow24" and "Morrow36" join this menu once their screens exist.
-  connect(device->addAction(QStringLiteral("Tallis48")), &QAction::triggered, this,
-          &CMainFrame::OnTallis48);
+  AddModelMenu(*bar);
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   connect(help->addAction(QStringLiteral("&About Tonarix...")), &QAction::triggered, this,
           &CMainFrame::OnAbout);
   setMenuBar(bar);
 }
 
+// The start-up screen has no file menu, but the family can be changed from it.
 void CMainFrame::ShowStartUpMenu() {
   auto* bar = new QMenuBar(this);
-  bar->addSeparator();
+  AddModelMenu(*bar);
   setMenuBar(bar);
+}
+
+void CMainFrame::AddModelMenu(QMenuBar& bar) {
+  QMenu* device = bar.addMenu(QStringLiteral("&Device"));
+  for (const ModelCommand& command : kModelCommands) {
+    connect(device->addAction(QString::fromLatin1(command.text)), &QAction::triggered, this,
+            [this, model = command.model] { OpenModel(model); });
+  }
 }
 
 void CMainFrame::ShowFileMenu() {
@@ -122,6 +163,7 @@ void CMainFrame::ShowFileMenu() {
   }
   file->addSeparator();
   connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+  AddModelMenu(*bar);
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   connect(help->addAction(QStringLiteral("&About Quenby48W...")), &QAction::triggered, this,
           &CMainFrame::OnAbout);

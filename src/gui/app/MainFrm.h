@@ -1,13 +1,17 @@
 // The main window: one model screen at a time, the menus that go with it, the title and the
-// About box.
+// About box. Choosing another processor family closes the open screen and opens the family's
+// screen in its place.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
+
+#include "programs/FileProfile.h"
 
 namespace korvex {
 
-class CVQ4_8View;
+class ModelScreen;
 class RecentFileList;
 
 class CMainFrame : public QMainWindow {
@@ -18,42 +22,52 @@ class CMainFrame : public QMainWindow {
   static constexpr int kHeight = 680;
   static constexpr const char* kTitle = "  Sonvale Tonarix";
 
-  // Which menu a screen brings: the start-up screen brings a menu holding only a separator,
-  // screens opened from the model menu bring the file menu.
+  // Which menu a screen brings: the start-up screen brings the model menu alone, screens opened
+  // from the model menu bring the file menu too.
   enum class ScreenMenu { StartUp, File };
+
+  // Asked before the open screen closes (another family chosen, "Close"); false keeps the screen
+  // and abandons what asked. Without one, screens close unasked.
+  using CloseQuestion = std::function<bool()>;
 
   explicit CMainFrame(RecentFileList& recentFiles, QWidget* parent = nullptr);
 
+  void SetCloseQuestion(CloseQuestion ask) { closeQuestion_ = std::move(ask); }
+
   // Opens the 4-input/8-output screen as the start-up screen.
   void OpenStartScreen();
-  // The "Tallis48" command: closes the open screen, then opens a new 4-input/8-output screen.
-  void OnTallis48();
-  // The close command: closes the open screen, if any.
-  void CloseScreen();
+  // A model command ("Morrow24", "Morrow26", "Morrow36", "Tallis48"): closes the open screen,
+  // then opens a new screen of the family. False when the open screen refused to close.
+  bool OpenModel(ScreenModel model);
+  void OnTallis48() { OpenModel(ScreenModel::k4x8); }
+  // The close command: closes the open screen, if any. False when it refused to close.
+  bool CloseScreen();
   void OnAbout();
 
   // Sets the caption and the name used as caption of the program's message boxes.
   void SetAppTitle(const QString& text);
   [[nodiscard]] QString AppTitle() const { return appTitle_; }
 
-  [[nodiscard]] CVQ4_8View* Screen() const { return screen_; }
+  [[nodiscard]] ModelScreen* Screen() const { return screen_; }
 
  signals:
   // A new screen exists and waits for its session; emitted before it is shown.
-  void screenOpened(korvex::CVQ4_8View* screen);
+  void screenOpened(korvex::ModelScreen* screen);
   // The screen is about to go.
-  void screenClosing(korvex::CVQ4_8View* screen);
+  void screenClosing(korvex::ModelScreen* screen);
 
  private:
-  void OpenScreen(ScreenMenu menu);
+  void OpenScreen(ScreenModel model, ScreenMenu menu);
   void ShowNoDocumentMenu();
   void ShowStartUpMenu();
   void ShowFileMenu();
+  void AddModelMenu(QMenuBar& bar);
   void UpdateTitle();
 
   RecentFileList& recentFiles_;
-  CVQ4_8View* screen_ = nullptr;
+  ModelScreen* screen_ = nullptr;
   QString appTitle_;
+  CloseQuestion closeQuestion_;
 };
 
 }  // namespace korvex

@@ -1,6 +1,7 @@
 #include "controls/OutSelLine.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace korvex {
 
@@ -21,15 +22,17 @@ COutSelLine::COutSelLine(QWidget* parent) : QWidget(parent) {
 
 void COutSelLine::SetLayout(int configurationCode) {
   if (configurationCode == 0x24) {
-    inputs_ = 2;
-    outputs_ = 4;
+    SetCounts(2, 4);
   } else if (configurationCode == 0x26) {
-    inputs_ = 2;
-    outputs_ = 6;
+    SetCounts(2, 6);
   } else {
-    inputs_ = kMaxInputs;
-    outputs_ = kMaxOutputs;
+    SetCounts(kMaxInputs, kMaxOutputs);
   }
+}
+
+void COutSelLine::SetCounts(int inputs, int outputs) {
+  inputs_ = std::clamp(inputs, 1, kMaxInputs);
+  outputs_ = std::clamp(outputs, 1, kMaxOutputs);
   update();
 }
 

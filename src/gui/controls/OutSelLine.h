@@ -23,6 +23,8 @@ class COutSelLine : public QWidget {
 
   // 0x24: 2 inputs, 4 outputs; 0x26: 2 inputs, 6 outputs; anything else 4 inputs, 8 outputs.
   void SetLayout(int configurationCode);
+  // The channels drawn, each clamped to 1..the maximum.
+  void SetCounts(int inputs, int outputs);
   // `top` and `bottom` are global (screen) y coordinates of the input's button; the line meets
   // the middle of it. Out-of-range indexes are ignored.
   void SetInputAnchor(int top, int bottom, int input);

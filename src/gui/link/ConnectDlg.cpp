@@ -137,7 +137,8 @@ void CConnectDlg::BuildSerialPart(const PortListChoice& ports) {
 
 void CConnectDlg::BuildNetworkPart(const QString& address) {
   auto* grid = static_cast<QGridLayout*>(layout());
-  grid->addWidget(Heading(QStringLiteral("NetWork"), this), 4, 0, 1, 3);
+  QLabel* heading = Heading(QStringLiteral("NetWork"), this);
+  grid->addWidget(heading, 4, 0, 1, 3);
   addressField_ = new QLineEdit(address, this);
   addressField_->setObjectName(QStringLiteral("IPAddress1"));
   // Four dotted decimal numbers 0..255, as an address field accepts them.
@@ -153,6 +154,13 @@ void CConnectDlg::BuildNetworkPart(const QString& address) {
   grid->addWidget(cancel, 6, 2);
   connect(ok, &QPushButton::clicked, this, &CConnectDlg::AcceptNetwork);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  networkPart_ = {heading, addressField_, ok, cancel};
+}
+
+void CConnectDlg::HideNetwork() {
+  for (QWidget* widget : networkPart_) {
+    widget->hide();
+  }
 }
 
 void CConnectDlg::BuildVirtualPart() {
@@ -175,6 +183,9 @@ void CConnectDlg::AcceptSerial() {
 }
 
 void CConnectDlg::AcceptNetwork() {
+  if (!NetworkShown()) {
+    return;
+  }
   if (!addressField_->hasAcceptableInput()) {
     showMessage_(this, QStringLiteral("Invalid network address!"));
     return;

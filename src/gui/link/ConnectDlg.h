@@ -55,6 +55,10 @@ class CConnectDlg : public QDialog {
   // How refusals are shown; a message box unless replaced (tests replace it).
   void SetMessageFunction(MessageFunction show) { showMessage_ = std::move(show); }
 
+  // Screens that link over serial only offer no network link.
+  void HideNetwork();
+  [[nodiscard]] bool NetworkShown() const { return !networkPart_.front()->isHidden(); }
+
   [[nodiscard]] QComboBox* PortBox() const { return portBox_; }
   [[nodiscard]] QLineEdit* AddressField() const { return addressField_; }
 
@@ -72,6 +76,7 @@ class CConnectDlg : public QDialog {
   QComboBox* portBox_ = nullptr;
   QComboBox* idBox_ = nullptr;
   QLineEdit* addressField_ = nullptr;
+  std::vector<QWidget*> networkPart_;
   MessageFunction showMessage_;
 };
 

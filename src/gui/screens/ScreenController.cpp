@@ -8,8 +8,8 @@
 #include "filters/CFStatic.h"
 #include "link/DisplayDlg.h"
 #include "net/NetworkSettings.h"
+#include "screens/ModelScreen.h"
 #include "screens/ScreenStateBuilder.h"
-#include "screens/VQ4_8View.h"
 
 namespace korvex {
 
@@ -18,12 +18,27 @@ namespace {
 constexpr int kNetworkPollMs = 10;
 constexpr const char* kVirtualProcessorFailed = "The virtual processor could not be started: ";
 
+// The virtual processor's channel configuration for a screen. It knows no 3-input/6-output
+// configuration; its 4x8 one serves the three inputs and six outputs with live meters.
+std::uint8_t VirtualConfiguration(ScreenModel model) {
+  switch (model) {
+    case ScreenModel::k2x4:
+      return configuration::k2x4;
+    case ScreenModel::k2x6:
+      return configuration::k2x6;
+    case ScreenModel::k3x6:
+    case ScreenModel::k4x8:
+      break;
+  }
+  return configuration::k4x8;
+}
+
 }  // namespace
 
-ScreenController::ScreenController(CVQ4_8View& view, QObject* parent)
+ScreenController::ScreenController(ModelScreen& view, QObject* parent)
     : QObject(parent),
       view_(view),
-      session_(ScreenModel::k4x8),
+      session_(view.Model()),
       transferBox_(std::make_unique<CDisplayDlg>(&view, [this] { return session_.State().busy; })) {
   session_.SetListener(this);
   showMessage_ = [this](const QString& text) {
@@ -41,13 +56,13 @@ ScreenController::ScreenController(CVQ4_8View& view, QObject* parent)
                               ScreenIntent::LinkGroup, ScreenIntent::Configuration}) {
     view_.SetAvailable(intent, true);
   }
-  connect(&view_, &CVQ4_8View::connectionRequested, this, &ScreenController::OnConnection);
-  connect(&view_, &CVQ4_8View::muteRequested, this,
+  connect(&view_, &ModelScreen::connectionRequested, this, &ScreenController::OnConnection);
+  connect(&view_, &ModelScreen::muteRequested, this,
           [this](Side side, int channel) { session_.ToggleMute(side == Side::Output, channel); });
-  connect(&view_, &CVQ4_8View::polarityRequested, this, [this](Side side, int channel) {
+  connect(&view_, &ModelScreen::polarityRequested, this, [this](Side side, int channel) {
     session_.TogglePolarity(side == Side::Output, channel);
   });
-  connect(&view_, &CVQ4_8View::channelSelectRequested, this, [this](Side side, int channel) {
+  connect(&view_, &ModelScreen::channelSelectRequested, this, [this](Side side, int channel) {
     if (side == Side::Output) {
       auto& record = session_.Data().GetOutput(channel);
       record.SetPresent(record.GetPresent() != 0 ? 0 : 1);
@@ -58,12 +73,13 @@ ScreenController::ScreenController(CVQ4_8View& view, QObject* parent)
     RefreshView();
     RefreshGraph();
   });
-  connect(&view_, &CVQ4_8View::linkGroupRequested, this, [this](Side side, int channel, int group) {
-    session_.SelectLinkGroup(side == Side::Output, channel, group);
-  });
-  connect(&view_, &CVQ4_8View::inputModeRequested, this,
+  connect(&view_, &ModelScreen::linkGroupRequested, this,
+          [this](Side side, int channel, int group) {
+            session_.SelectLinkGroup(side == Side::Output, channel, group);
+          });
+  connect(&view_, &ModelScreen::inputModeRequested, this,
           [this](int pair, int mode) { session_.SetInputMode(pair, mode != 0); });
-  connect(&view_, &CVQ4_8View::configurationRequested, this,
+  connect(&view_, &ModelScreen::configurationRequested, this,
           [this](int code) { session_.SetConfiguration(code); });
 
   view_.Graph()->Attach(&session_.Data());
@@ -100,6 +116,9 @@ void ScreenController::OnConnection() {
 
 bool ScreenController::ChooseLink(ConnectSettings& settings) {
   CConnectDlg dialog(CConnectDlg::ListPorts(SerialPortEnumerator()), portName_, address_, &view_);
+  if (!session_.Profile().networkLink) {
+    dialog.HideNetwork();
+  }
   if (dialog.exec() != QDialog::Accepted) {
     return false;
   }
@@ -109,17 +128,10 @@ bool ScreenController::ChooseLink(ConnectSettings& settings) {
 
 void ScreenController::Connect(const ConnectSettings& settings) {
   switch (settings.choice) {
-    case ConnectChoice::Serial: {
+    case ConnectChoice::Serial:
       portName_ = settings.portName;
-      // The port's listener thread only hands the event to the GUI thread.
-      auto destination = [this](const SerialMessage& message) {
-        const std::uint32_t events = message.wParam & 0xFFFFu;
-        QMetaObject::invokeMethod(
-            this, [this, events] { session_.OnSerialEvent(events); }, Qt::QueuedConnection);
-      };
-      session_.ConnectSerial(portName_.toStdString(), settings.deviceId, destination);
+      ConnectSerial(portName_, settings.deviceId);
       return;
-    }
     case ConnectChoice::Network: {
       address_ = settings.address;
       // "ADDRESS" or "ADDRESS:PORT"; the module's own port unless one is given.
@@ -136,18 +148,38 @@ void ScreenController::Connect(const ConnectSettings& settings) {
   }
 }
 
+void ScreenController::ConnectSerial(const QString& portName, int deviceId) {
+  // The port's listener thread only hands the event to the GUI thread.
+  auto destination = [this](const SerialMessage& message) {
+    const std::uint32_t events = message.wParam & 0xFFFFu;
+    QMetaObject::invokeMethod(
+        this, [this, events] { session_.OnSerialEvent(events); }, Qt::QueuedConnection);
+  };
+  session_.ConnectSerial(portName.toStdString(), deviceId, destination);
+}
+
+// The 4x8 screen reaches the virtual processor over loopback TCP, as it would the wireless
+// module; the other screens link over serial only and open its pseudo-terminal.
 void ScreenController::ConnectVirtualProcessor() {
+  const bool network = session_.Profile().networkLink;
   if (!virtualProcessor_) {
     SimServerOptions options;
-    options.tcp = true;
+    options.tcp = network;
+    options.pty = !network;
     options.port = 0;
-    virtualProcessor_ = std::make_unique<SimServer>(options);
+    SimDeviceState state;
+    state.configuration = VirtualConfiguration(session_.Profile().model);
+    virtualProcessor_ = std::make_unique<SimServer>(options, std::move(state));
     if (!virtualProcessor_->Start()) {
       const QString why = QString::fromStdString(virtualProcessor_->Error());
       virtualProcessor_.reset();
       showMessage_(kVirtualProcessorFailed + why);
       return;
     }
+  }
+  if (!network) {
+    ConnectSerial(QString::fromStdString(virtualProcessor_->PtyPath()), 1);
+    return;
   }
   if (session_.ConnectNetwork("127.0.0.1", static_cast<std::uint16_t>(virtualProcessor_->Port()),
                               DeviceSession::Clock::now())) {
@@ -164,6 +196,10 @@ void ScreenController::PollNetwork() {
   if (!session_.Connecting()) {
     networkTimer_.stop();
   }
+}
+
+bool ScreenController::MayClose() {
+  return true;
 }
 
 // --- Session events --------------------------------------------------------------------------

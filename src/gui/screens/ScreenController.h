@@ -19,7 +19,7 @@ class QSocketNotifier;
 namespace korvex {
 
 class CDisplayDlg;
-class CVQ4_8View;
+class ModelScreen;
 class SimServer;
 
 class ScreenController : public QObject, private SessionListener {
@@ -29,7 +29,7 @@ class ScreenController : public QObject, private SessionListener {
   using MessageFunction = std::function<void(const QString& text)>;
   using ConnectFunction = std::function<bool(ConnectSettings& settings)>;
 
-  explicit ScreenController(CVQ4_8View& view, QObject* parent = nullptr);
+  explicit ScreenController(ModelScreen& view, QObject* parent = nullptr);
   ~ScreenController() override;
 
   [[nodiscard]] DeviceSession& Session() { return session_; }
@@ -46,6 +46,10 @@ class ScreenController : public QObject, private SessionListener {
   // Opens the link described by `settings` (what the connect dialog returns).
   void Connect(const ConnectSettings& settings);
 
+  // Asked before the screen closes (another family chosen, the close command); false keeps the
+  // screen open. The screen has nothing to keep yet, so it always agrees.
+  [[nodiscard]] bool MayClose();
+
  signals:
   // The application title changes when the processor reports another configuration.
   void appTitleRequested(const QString& title);
@@ -53,6 +57,7 @@ class ScreenController : public QObject, private SessionListener {
  private:
   void OnConnection();
   bool ChooseLink(ConnectSettings& settings);
+  void ConnectSerial(const QString& portName, int deviceId);
   void ConnectVirtualProcessor();
   void StartNetworkPolling();
   void PollNetwork();
@@ -71,7 +76,7 @@ class ScreenController : public QObject, private SessionListener {
   void OnTitleChanged(const std::string& title) override;
   void OnMessage(const std::string& text) override;
 
-  CVQ4_8View& view_;
+  ModelScreen& view_;
   DeviceSession session_;
   QTimer linkTimer_;
   QTimer networkTimer_;

@@ -33,6 +33,8 @@ enum class ScreenIntent {
   SignalGen,
   Password,
   AllProgram,
+  Device,   // the device dialog of the 2x4, 2x6 and 3x6 screens
+  Linkage,  // the linkage dialog of the 2x4 screen
   InputMode,
   LinkGroup,
 };
@@ -55,6 +57,8 @@ struct ScreenState {
 
   int configuration = 0x48;
   bool linked = false;
+  // The last link ended on a processor of another configuration: the link button says so.
+  bool deviceMismatch = false;
   std::array<ChannelState, kInputs> inputs;
   std::array<ChannelState, kOutputs> outputs;
   int inputModeAB = 0;  // 0 analog, 1 digital

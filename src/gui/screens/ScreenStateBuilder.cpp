@@ -38,6 +38,7 @@ ScreenState BuildScreenState(DeviceSession& session) {
 
   state.configuration = session.ConfigurationCode();
   state.linked = linked;
+  state.deviceMismatch = session.DeviceMismatch();
   for (int i = 0; i < ScreenState::kInputs; ++i) {
     Fill(state.inputs[static_cast<size_t>(i)], data.GetInput(i), groups.InputGroup(i), level(i));
   }

@@ -162,8 +162,15 @@ TEST_F(SessionTest, SmallFamilyTreatsAnotherConfigurationAsADeviceError) {
   device->Push(device->Device().ConfigurationReport(1));
   device->Deliver(session->Engine());
   EXPECT_FALSE(session->Linked());
+  EXPECT_TRUE(session->DeviceMismatch());
+  EXPECT_EQ(session->Engine().QueueCount(), 0);
+  // A report arriving after the link ended says nothing more.
+  device->Push(device->Device().ConfigurationReport(1));
+  device->Deliver(session->Engine());
   EXPECT_EQ(listener.messages, (std::vector<std::string>{"    Device is error!    "}));
   EXPECT_EQ(session->ConfigurationCode(), 0x24);
+  ASSERT_TRUE(session->ConnectTransport(*device, 1));
+  EXPECT_FALSE(session->DeviceMismatch());
 }
 
 TEST_F(SessionTest, SilentDeviceEndsTheLinkWithTheGiveUpMessage) {

@@ -1,4 +1,4 @@
-#include "screens/VQ4_8View.h"
+#include "screens/ModelScreen.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,18 +18,13 @@ namespace korvex {
 
 namespace {
 
-// Strip rows: eight output rows; input row i sits between output rows 2i and 2i + 1.
-constexpr int kStripTop = 326;
-constexpr int kRowPitch = 28;
 constexpr int kButtonHeight = 24;
 constexpr int kSelectTop = 292;
 constexpr int kBottomTop = 556;
+constexpr int kRightColumn = 848;
+constexpr int kRightWidth = 168;
 
-// One control of a strip row: its x and width.
-struct Column {
-  int x;
-  int width;
-};
+using Column = ScreenColumn;
 
 // Input strip, left to right.
 constexpr Column kInLabel{4, 30};
@@ -41,7 +36,6 @@ constexpr Column kInPolarity{234, 48};
 constexpr Column kInDelay{284, 48};
 constexpr Column kInEq{334, 32};
 constexpr Column kInNoiseGate{368, 78};
-constexpr Column kRouting{448, 44};
 // Output strip, left to right.
 constexpr Column kOutSource{494, 58};
 constexpr Column kOutGain{554, 42};
@@ -54,13 +48,6 @@ constexpr Column kOutMute{830, 46};
 constexpr Column kOutLamp{878, 40};
 constexpr Column kOutName{920, 62};
 constexpr Column kOutLabel{984, 34};
-
-int OutputRowTop(int o) {
-  return kStripTop + o * kRowPitch;
-}
-int InputRowTop(int i) {
-  return kStripTop + 2 * i * kRowPitch + kRowPitch / 2;
-}
 
 QRect At(Column column, int top, int height = kButtonHeight) {
   return {column.x, top, column.width, height};
@@ -92,15 +79,26 @@ QString NameText(const QString& name) {
 
 }  // namespace
 
-std::vector<QWidget*> CVQ4_8View::Strip::Widgets() const {
-  std::vector<QWidget*> widgets{label, lamp, name, mute, polarity, select, linkLabel, linkChooser};
+std::vector<QWidget*> ModelScreen::Strip::Widgets() const {
+  std::vector<QWidget*> widgets;
+  for (QWidget* widget : std::initializer_list<QWidget*>{label, lamp, name, mute, polarity, select,
+                                                         linkLabel, linkChooser}) {
+    if (widget != nullptr) {
+      widgets.push_back(widget);
+    }
+  }
   for (const auto& [intent, button] : editors) {
     widgets.push_back(button);
   }
   return widgets;
 }
 
-CVQ4_8View::CVQ4_8View(QWidget* parent) : QWidget(parent), state_(ScreenState::Defaults()) {
+ModelScreen::ModelScreen(const ScreenLayout& layout, QWidget* parent)
+    : QWidget(parent),
+      layout_(layout),
+      state_(ScreenState::Defaults()),
+      inputs_(static_cast<size_t>(layout.inputs)),
+      outputs_(static_cast<size_t>(layout.outputs)) {
   setFixedSize(kWidth, kHeight);
   setAutoFillBackground(true);
   QPalette look = palette();
@@ -108,12 +106,13 @@ CVQ4_8View::CVQ4_8View(QWidget* parent) : QWidget(parent), state_(ScreenState::D
   setPalette(look);
 
   BuildTop();
-  for (int i = 0; i < ScreenState::kInputs; ++i) {
+  for (int i = 0; i < layout_.inputs; ++i) {
     BuildInputStrip(i);
   }
   routing_ = new COutSelLine(this);
-  routing_->setGeometry(kRouting.x, kStripTop, kRouting.width, 8 * kRowPitch);
-  for (int o = 0; o < ScreenState::kOutputs; ++o) {
+  routing_->setGeometry(layout_.routing.x, layout_.stripTop, layout_.routing.width,
+                        layout_.outputs * layout_.rowPitch);
+  for (int o = 0; o < layout_.outputs; ++o) {
     BuildOutputStrip(o);
   }
   BuildBottom();
@@ -121,18 +120,18 @@ CVQ4_8View::CVQ4_8View(QWidget* parent) : QWidget(parent), state_(ScreenState::D
   Refresh(state_);
 }
 
-CVQ4_8View::~CVQ4_8View() = default;
+ModelScreen::~ModelScreen() = default;
 
-XPStyleButton* CVQ4_8View::MakeButton(const QString& text, const QRect& geometry,
-                                      ScreenIntent intent) {
+XPStyleButton* ModelScreen::MakeButton(const QString& text, const QRect& geometry,
+                                       ScreenIntent intent) {
   auto* button = new XPStyleButton(text, this);
   button->setGeometry(geometry);
   Bind(button, intent);
   return button;
 }
 
-XPStyleButton* CVQ4_8View::MakeChannelButton(const QString& text, const QRect& geometry,
-                                             ScreenIntent intent, Side side, int channel) {
+XPStyleButton* ModelScreen::MakeChannelButton(const QString& text, const QRect& geometry,
+                                              ScreenIntent intent, Side side, int channel) {
   XPStyleButton* button = MakeButton(text, geometry, intent);
   connect(button, &XPStyleButton::clicked, this, [this, intent, side, channel] {
     switch (intent) {
@@ -153,42 +152,51 @@ XPStyleButton* CVQ4_8View::MakeChannelButton(const QString& text, const QRect& g
   return button;
 }
 
-void CVQ4_8View::Bind(QWidget* widget, ScreenIntent intent) {
+void ModelScreen::Bind(QWidget* widget, ScreenIntent intent) {
   bound_.emplace_back(widget, intent);
 }
 
-void CVQ4_8View::BuildTop() {
+void ModelScreen::BuildTop() {
   graph_ = new CFStatic(this);
   graph_->setGeometry(4, 4, 836, 280);
 
-  struct DialogButton {
-    const char* text;
-    ScreenIntent intent;
-    int top;
-  };
-  const std::array<DialogButton, 9> buttons{{{"Data View", ScreenIntent::DataView, 4},
-                                             {"Program", ScreenIntent::Program, 37},
-                                             {"Ch Setup", ScreenIntent::ChSetup, 70},
-                                             {"Copy", ScreenIntent::Copy, 103},
-                                             {"System", ScreenIntent::System, 136},
-                                             {"Device", ScreenIntent::Configuration, 169},
-                                             {"Signal Gen", ScreenIntent::SignalGen, 4},
-                                             {"Password", ScreenIntent::Password, 33},
-                                             {"All Program", ScreenIntent::AllProgram, 62}}};
-  for (const DialogButton& entry : buttons) {
+  BuildDialogButtons();
+  if (layout_.configurationMenu) {
+    BuildConfigurationMenu();
+  }
+  const int shown =
+      static_cast<int>(std::count_if(layout_.dialogButtons.begin(), layout_.dialogButtons.end(),
+                                     [](const DialogButtonRow& row) { return row.shown; }));
+  const int connectionTop = 4 + shown * layout_.buttonPitch + 4;
+  connection_ =
+      MakeButton(QStringLiteral("Connection"), QRect(kRightColumn, connectionTop, kRightWidth, 34),
+                 ScreenIntent::Connection);
+  connect(connection_, &XPStyleButton::clicked, this, &ModelScreen::connectionRequested);
+  if (layout_.progressBar) {
+    progress_ = new GradientProgressCtrl(this);
+    progress_->setGeometry(kRightColumn, connectionTop + 44, kRightWidth, 20);
+  }
+}
+
+// Shown buttons stack down the right-hand column in table order; the ones the family never shows
+// exist hidden at the top of it.
+void ModelScreen::BuildDialogButtons() {
+  int row = 0;
+  for (const DialogButtonRow& entry : layout_.dialogButtons) {
+    const int top = 4 + (entry.shown ? row++ : 0) * layout_.buttonPitch;
     XPStyleButton* button =
-        MakeButton(QString::fromLatin1(entry.text), QRect(848, entry.top, 168, 28), entry.intent);
+        MakeButton(QString::fromLatin1(entry.text),
+                   QRect(kRightColumn, top, kRightWidth, layout_.buttonHeight), entry.intent);
+    button->setVisible(entry.shown);
     dialogButtons_[entry.intent] = button;
     if (entry.intent != ScreenIntent::Configuration) {
       connect(button, &XPStyleButton::clicked, this,
               [this, intent = entry.intent] { emit dialogRequested(intent); });
     }
   }
-  // These three exist for the other families; this screen never shows them.
-  dialogButtons_[ScreenIntent::SignalGen]->hide();
-  dialogButtons_[ScreenIntent::Password]->hide();
-  dialogButtons_[ScreenIntent::AllProgram]->hide();
+}
 
+void ModelScreen::BuildConfigurationMenu() {
   deviceMenu_ = new QMenu(this);
   const std::array<std::pair<const char*, int>, 3> configurations{
       {{"DSP1", 0x24}, {"DSP2", 0x26}, {"DSP3", 0x48}}};
@@ -196,20 +204,14 @@ void CVQ4_8View::BuildTop() {
     connect(deviceMenu_->addAction(QString::fromLatin1(text)), &QAction::triggered, this,
             [this, code = code] { emit configurationRequested(code); });
   }
-  XPStyleButton* device = dialogButtons_[ScreenIntent::Configuration];
+  XPStyleButton* device = dialogButtons_.at(ScreenIntent::Configuration);
   connect(device, &XPStyleButton::clicked, this,
           [this, device] { deviceMenu_->popup(device->mapToGlobal(QPoint(0, device->height()))); });
-
-  connection_ =
-      MakeButton(QStringLiteral("Connection"), QRect(848, 206, 168, 34), ScreenIntent::Connection);
-  connect(connection_, &XPStyleButton::clicked, this, &CVQ4_8View::connectionRequested);
-  progress_ = new GradientProgressCtrl(this);
-  progress_->setGeometry(848, 250, 168, 20);
 }
 
-void CVQ4_8View::BuildInputStrip(int i) {
+void ModelScreen::BuildInputStrip(int i) {
   Strip& strip = inputs_[static_cast<size_t>(i)];
-  const int top = InputRowTop(i);
+  const int top = layout_.InputRowTop(i);
   const Side side = Side::Input;
   strip.label = MakeLabel(InputCaption(i), At(kInLabel, top), this);
   strip.lamp = new SLamp(this);
@@ -227,8 +229,10 @@ void CVQ4_8View::BuildInputStrip(int i) {
       QStringLiteral("Delay"), At(kInDelay, top), ScreenIntent::DelayEditor, side, i);
   strip.editors[ScreenIntent::EqEditor] =
       MakeChannelButton(QStringLiteral("EQ"), At(kInEq, top), ScreenIntent::EqEditor, side, i);
-  strip.editors[ScreenIntent::NoiseGateEditor] = MakeChannelButton(
-      QStringLiteral("Noisegate"), At(kInNoiseGate, top), ScreenIntent::NoiseGateEditor, side, i);
+  if (layout_.noiseGate) {
+    strip.editors[ScreenIntent::NoiseGateEditor] = MakeChannelButton(
+        QStringLiteral("Noisegate"), At(kInNoiseGate, top), ScreenIntent::NoiseGateEditor, side, i);
+  }
   strip.select = MakeChannelButton(InputCaption(i), QRect(4 + i * 68, kSelectTop, 64, 26),
                                    ScreenIntent::ChannelSelect, side, i);
   toneLocked_.insert(
@@ -237,9 +241,9 @@ void CVQ4_8View::BuildInputStrip(int i) {
        strip.editors.at(ScreenIntent::DelayEditor), strip.editors.at(ScreenIntent::EqEditor)});
 }
 
-void CVQ4_8View::BuildOutputStrip(int o) {
+void ModelScreen::BuildOutputStrip(int o) {
   Strip& strip = outputs_[static_cast<size_t>(o)];
-  const int top = OutputRowTop(o);
+  const int top = layout_.OutputRowTop(o);
   const Side side = Side::Output;
   strip.editors[ScreenIntent::SourceEditor] = MakeChannelButton(
       QStringLiteral("Source"), At(kOutSource, top), ScreenIntent::SourceEditor, side, o);
@@ -267,7 +271,7 @@ void CVQ4_8View::BuildOutputStrip(int o) {
                                    ScreenIntent::ChannelSelect, side, o);
 }
 
-void CVQ4_8View::BuildLinkChooser(Strip& strip, Side side, int channel, int column) {
+void ModelScreen::BuildLinkChooser(Strip& strip, Side side, int channel, int column) {
   const int x = 6 + column * 68;
   const QString caption = side == Side::Input ? InputCaption(channel) : OutputCaption(channel);
   strip.linkLabel = new QLabel(caption, linkBox_);
@@ -284,22 +288,26 @@ void CVQ4_8View::BuildLinkChooser(Strip& strip, Side side, int channel, int colu
           });
 }
 
-void CVQ4_8View::BuildBottom() {
-  linkBox_ = new SxGroupBox(QStringLiteral("Link"), this);
-  linkBox_->setGeometry(4, kBottomTop, 824, 70);
-  for (int i = 0; i < ScreenState::kInputs; ++i) {
-    BuildLinkChooser(inputs_[static_cast<size_t>(i)], Side::Input, i, i);
+void ModelScreen::BuildBottom() {
+  if (layout_.linkRow) {
+    linkBox_ = new SxGroupBox(QStringLiteral("Link"), this);
+    linkBox_->setGeometry(4, kBottomTop, 824, 70);
+    for (int i = 0; i < layout_.inputs; ++i) {
+      BuildLinkChooser(inputs_[static_cast<size_t>(i)], Side::Input, i, i);
+    }
+    for (int o = 0; o < layout_.outputs; ++o) {
+      BuildLinkChooser(outputs_[static_cast<size_t>(o)], Side::Output, o, layout_.inputs + o);
+    }
   }
-  for (int o = 0; o < ScreenState::kOutputs; ++o) {
-    BuildLinkChooser(outputs_[static_cast<size_t>(o)], Side::Output, o, ScreenState::kInputs + o);
+  if (!layout_.inputModes) {
+    return;
   }
-
   auto makeChooser = [this](int pair, const QString& caption, int top) {
     auto* label = new QLabel(caption, this);
-    label->setGeometry(848, top, 168, 16);
+    label->setGeometry(kRightColumn, top, kRightWidth, 16);
     auto* chooser = new QComboBox(this);
     chooser->addItems({QStringLiteral("Analog"), QStringLiteral("Digital")});
-    chooser->setGeometry(848, top + 16, 120, 24);
+    chooser->setGeometry(kRightColumn, top + 16, 120, 24);
     Bind(chooser, ScreenIntent::InputMode);
     connect(chooser, &QComboBox::currentIndexChanged, this,
             [this, pair](int mode) { emit inputModeRequested(pair, mode); });
@@ -310,56 +318,49 @@ void CVQ4_8View::BuildBottom() {
       makeChooser(1, QStringLiteral("CHC&D Mode_Sel"), kBottomTop + 44);
 }
 
-void CVQ4_8View::PlaceRoutingAnchors() {
+void ModelScreen::PlaceRoutingAnchors() {
   auto globalSpan = [](const QWidget* widget) {
     const int top = widget->mapToGlobal(QPoint(0, 0)).y();
     return std::pair{top, top + widget->height()};
   };
-  for (int i = 0; i < ScreenState::kInputs; ++i) {
+  for (int i = 0; i < layout_.inputs; ++i) {
     const auto [top, bottom] =
         globalSpan(inputs_[static_cast<size_t>(i)].editors.at(ScreenIntent::EqEditor));
     routing_->SetInputAnchor(top, bottom, i);
   }
-  for (int o = 0; o < ScreenState::kOutputs; ++o) {
+  for (int o = 0; o < layout_.outputs; ++o) {
     const auto [top, bottom] =
         globalSpan(outputs_[static_cast<size_t>(o)].editors.at(ScreenIntent::SourceEditor));
     routing_->SetOutputAnchor(top, bottom, o);
   }
 }
 
-int CVQ4_8View::Inputs(int code) {
-  return code == 0x24 || code == 0x26 ? 2 : 4;
-}
-
-int CVQ4_8View::Outputs(int code) {
-  if (code == 0x24) {
-    return 4;
-  }
-  return code == 0x26 ? 6 : 8;
-}
-
-void CVQ4_8View::ApplyLayout(int code) {
-  const int inputs = Inputs(code);
-  const int outputs = Outputs(code);
-  for (int i = 0; i < ScreenState::kInputs; ++i) {
+void ModelScreen::ApplyLayout(int code) {
+  const int inputs = layout_.ShownInputs(code);
+  const int outputs = layout_.ShownOutputs(code);
+  for (int i = 0; i < layout_.inputs; ++i) {
     for (QWidget* widget : inputs_[static_cast<size_t>(i)].Widgets()) {
       widget->setVisible(i < inputs);
     }
   }
-  for (int o = 0; o < ScreenState::kOutputs; ++o) {
+  for (int o = 0; o < layout_.outputs; ++o) {
     for (QWidget* widget : outputs_[static_cast<size_t>(o)].Widgets()) {
       widget->setVisible(o < outputs);
     }
   }
-  modeLabelCD_->setVisible(inputs > 2);
-  modeCD_->setVisible(inputs > 2);
-  routing_->SetLayout(code);
-  FillLinkChoices(Side::Input, inputs);
-  FillLinkChoices(Side::Output, outputs);
+  if (modeCD_ != nullptr) {
+    modeLabelCD_->setVisible(inputs > 2);
+    modeCD_->setVisible(inputs > 2);
+  }
+  routing_->SetCounts(inputs, outputs);
+  if (layout_.linkRow) {
+    FillLinkChoices(Side::Input, inputs);
+    FillLinkChoices(Side::Output, outputs);
+  }
   shownConfiguration_ = code;
 }
 
-void CVQ4_8View::FillLinkChoices(Side side, int count) {
+void ModelScreen::FillLinkChoices(Side side, int count) {
   auto refill = [side, count](Strip& strip) {
     if (strip.linkChooser->count() == count) {
       return;
@@ -378,7 +379,7 @@ void CVQ4_8View::FillLinkChoices(Side side, int count) {
   }
 }
 
-void CVQ4_8View::ApplyChannel(Strip& strip, const ChannelState& channel) {
+void ModelScreen::ApplyChannel(Strip& strip, const ChannelState& channel) {
   strip.name->setText(NameText(channel.name));
   strip.mute->setText(channel.on ? QStringLiteral("On") : QStringLiteral("Mute"));
   strip.mute->SetPressed(!channel.on);
@@ -389,54 +390,68 @@ void CVQ4_8View::ApplyChannel(Strip& strip, const ChannelState& channel) {
   strip.select->SetOnColor(channel.color);
   strip.select->SetOnOff(channel.shown);
   strip.select->SetPressed(channel.shown);
-  const QSignalBlocker blocker(strip.linkChooser);
-  strip.linkChooser->setCurrentIndex(channel.linkGroup);
+  if (strip.linkChooser != nullptr) {
+    const QSignalBlocker blocker(strip.linkChooser);
+    strip.linkChooser->setCurrentIndex(channel.linkGroup);
+  }
 }
 
-void CVQ4_8View::Refresh(const ScreenState& state) {
+void ModelScreen::Refresh(const ScreenState& state) {
   state_ = state;
   if (state.configuration != shownConfiguration_) {
     ApplyLayout(state.configuration);
   }
-  for (int i = 0; i < ScreenState::kInputs; ++i) {
+  for (int i = 0; i < layout_.inputs; ++i) {
     ApplyChannel(inputs_[static_cast<size_t>(i)], state.inputs[static_cast<size_t>(i)]);
   }
-  for (int o = 0; o < ScreenState::kOutputs; ++o) {
+  for (int o = 0; o < layout_.outputs; ++o) {
     const ChannelState& channel = state.outputs[static_cast<size_t>(o)];
     ApplyChannel(outputs_[static_cast<size_t>(o)], channel);
     routing_->SetOutputSources(channel.sources, o);
   }
-  {
+  if (modeAB_ != nullptr) {
     const QSignalBlocker blockAB(modeAB_);
     const QSignalBlocker blockCD(modeCD_);
     modeAB_->setCurrentIndex(state.inputModeAB);
     modeCD_->setCurrentIndex(state.inputModeCD);
   }
-  connection_->setText(state.linked ? QStringLiteral("UnConnect") : QStringLiteral("Connection"));
+  ApplyLink(state);
+  Stabilize();
+}
+
+void ModelScreen::ApplyLink(const ScreenState& state) {
+  if (state.linked) {
+    connection_->setText(QStringLiteral("UnConnect"));
+  } else {
+    connection_->setText(state.deviceMismatch ? QStringLiteral("UnConnected")
+                                              : QStringLiteral("Connection"));
+  }
   connection_->SetPressed(state.linked);
+  if (progress_ == nullptr) {
+    return;
+  }
   if (progress_->GetLower() != state.progressLower ||
       progress_->GetUpper() != state.progressUpper) {
     progress_->SetRange(state.progressLower, state.progressUpper);
   }
   progress_->SetPos(state.progressPosition);
-  Stabilize();
 }
 
-void CVQ4_8View::SetAvailable(ScreenIntent intent, bool available) {
+void ModelScreen::SetAvailable(ScreenIntent intent, bool available) {
   available_[static_cast<size_t>(intent)] = available;
   Stabilize();
 }
 
-bool CVQ4_8View::Available(ScreenIntent intent) const {
+bool ModelScreen::Available(ScreenIntent intent) const {
   return available_[static_cast<size_t>(intent)];
 }
 
-XPStyleButton* CVQ4_8View::DialogButton(ScreenIntent intent) const {
+XPStyleButton* ModelScreen::DialogButton(ScreenIntent intent) const {
   const auto it = dialogButtons_.find(intent);
   return it == dialogButtons_.end() ? nullptr : it->second;
 }
 
-void CVQ4_8View::Stabilize() {
+void ModelScreen::Stabilize() {
   for (const auto& [widget, intent] : bound_) {
     const bool available = Available(intent);
     const bool locked = state_.generatorTone && std::find(toneLocked_.begin(), toneLocked_.end(),
