@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-constexpr const char* kVersionTitle = "KorvexLink";
 
 struct UsageError {
   std::string text;
@@ -128,7 +127,7 @@ class Commands {
     if (!LoadFile(session)) {
       return kExitFailure;
     }
-    WriteTable(out_, BuildDataView(session.Data(), config, kVersionTitle), format);
+    WriteTable(out_, BuildDataView(session.Data(), config, kDataViewVersionTitle), format);
     return 0;
   }
 

@@ -1,5 +1,6 @@
 #include "dataview/DataViewTable.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/LinkState.h"
@@ -12,8 +13,9 @@ namespace {
 constexpr int kEqBlockRows = 6;
 constexpr int kFirstEqRow = 7;
 constexpr int kInputBandsShown = 8;
-constexpr int kCompactRows = 41;
 constexpr int kCompactBands = 6;
+constexpr int kMaxInputs = 4;
+constexpr int kMaxOutputs = 8;
 
 std::vector<std::string> FullLabels(int inputs) {
   std::vector<std::string> labels = {"Name",  "InPut Source", "Gain",     "Polarity",
@@ -32,6 +34,25 @@ std::vector<std::string> FullLabels(int inputs) {
   for (const char* label :
        {"XType_HPF", "XFreq_HPF", "XSLope_HPF", "XType_LPF", "XFreq_LPF", "XSLope_LPF", "", "Mode",
         "CompSwi", "Clip Lim", "Ratio", "Threshold", "Attack", "Release"}) {
+    labels.emplace_back(label);
+  }
+  return labels;
+}
+
+// Row labels of the compact layout: four rows per channel head, four per EQ band (the fourth
+// holds the bandwidth, or the slope of a shelf), the four sources, the crossovers and the
+// limiter's threshold and times.
+std::vector<std::string> CompactLabels() {
+  std::vector<std::string> labels = {"Name", "Gain", "Polarity", "Delay"};
+  for (int band = 1; band <= kCompactBands; ++band) {
+    const std::string eq = "EQ" + std::to_string(band);
+    for (const char* suffix : {" Type", " Gain", " Freq", " BW/Slope"}) {
+      labels.push_back(eq + suffix);
+    }
+  }
+  for (const char* label :
+       {"Src CHA", "Src CHB", "Src CHC", "Src CHD", "XType_HPF", "XFreq_HPF", "XSLope_HPF",
+        "XType_LPF", "XFreq_LPF", "XSLope_LPF", "Threshold", "Attack", "Release"}) {
     labels.emplace_back(label);
   }
   return labels;
@@ -135,8 +156,14 @@ void PutCompactChannel(DataViewTable& table, int column, const std::string& name
 
 DataViewTable BuildDataView(const CAudio_Data& data, int configurationCode,
                             const std::string& versionTitle) {
-  const int inputs = ConfigurationInputs(configurationCode);
-  const int outputs = ConfigurationOutputs(configurationCode);
+  return BuildFullDataView(data, ConfigurationInputs(configurationCode),
+                           ConfigurationOutputs(configurationCode), versionTitle);
+}
+
+DataViewTable BuildFullDataView(const CAudio_Data& data, int inputs, int outputs,
+                                const std::string& versionTitle) {
+  inputs = std::clamp(inputs, 1, kMaxInputs);
+  outputs = std::clamp(outputs, 1, kMaxOutputs);
   std::vector<DataViewColumn> columns = {{"Args", 100}};
   for (int i = 0; i < inputs; ++i) {
     columns.push_back({std::string("Input ") + static_cast<char>('A' + i), 80});
@@ -161,9 +188,7 @@ DataViewTable BuildCompactDataView(const CAudio_Data& data) {
   for (int i = 1; i <= 6; ++i) {
     columns.push_back({"CH_" + std::to_string(i), 70});
   }
-  std::vector<std::string> labels = FullLabels(4);
-  labels.resize(kCompactRows);
-  DataViewTable table = EmptyTable(std::move(columns), std::move(labels));
+  DataViewTable table = EmptyTable(std::move(columns), CompactLabels());
   for (int i = 0; i < 2; ++i) {
     const CAudio_InData& in = data.GetInput(i);
     PutCompactChannel(table, 1 + i, in.NameText(), in.LevelText(), in.PolarityText(),

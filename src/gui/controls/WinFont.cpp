@@ -9,14 +9,15 @@
 namespace korvex {
 
 QString FreeFaceFor(const QString& face) {
-  // Liberation Sans shares Arial's metrics; DejaVu Sans is the nearest free relative of the
-  // wide Verdana design.
-  static const std::array<std::pair<const char*, const char*>, 5> kFaces{{
+  // Liberation Sans shares Arial's metrics and Liberation Serif those of Times New Roman;
+  // DejaVu Sans is the nearest free relative of the wide Verdana design.
+  static const std::array<std::pair<const char*, const char*>, 6> kFaces{{
       {"Arial", "Liberation Sans"},
       {"MS Sans Serif", "Liberation Sans"},
       {"Microsoft Sans Serif", "Liberation Sans"},
       {"Microsoft Verdana", "DejaVu Sans"},
       {"Verdana", "DejaVu Sans"},
+      {"Times New Roman", "Liberation Serif"},
   }};
   const auto it = std::find_if(kFaces.begin(), kFaces.end(), [&face](const auto& entry) {
     return face.compare(QLatin1String(entry.first), Qt::CaseInsensitive) == 0;

@@ -8,6 +8,7 @@
 #include "filters/CFStatic.h"
 #include "link/DisplayDlg.h"
 #include "net/NetworkSettings.h"
+#include "screens/DataViewLauncher.h"
 #include "screens/ModelScreen.h"
 #include "screens/ScreenStateBuilder.h"
 
@@ -81,6 +82,8 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
           [this](int pair, int mode) { session_.SetInputMode(pair, mode != 0); });
   connect(&view_, &ModelScreen::configurationRequested, this,
           [this](int code) { session_.SetConfiguration(code); });
+
+  dataView_ = std::make_unique<DataViewLauncher>(view_, session_);
 
   view_.Graph()->Attach(&session_.Data());
   view_.Graph()->Setup();

@@ -19,6 +19,7 @@ class QSocketNotifier;
 namespace korvex {
 
 class CDisplayDlg;
+class DataViewLauncher;
 class ModelScreen;
 class SimServer;
 
@@ -34,6 +35,7 @@ class ScreenController : public QObject, private SessionListener {
 
   [[nodiscard]] DeviceSession& Session() { return session_; }
   [[nodiscard]] CDisplayDlg& TransferBox() { return *transferBox_; }
+  [[nodiscard]] DataViewLauncher& DataView() { return *dataView_; }
   // The built-in virtual processor, once the user chose it; null before.
   [[nodiscard]] SimServer* VirtualProcessor() const { return virtualProcessor_.get(); }
   [[nodiscard]] bool LinkTimerActive() const { return linkTimer_.isActive(); }
@@ -83,6 +85,7 @@ class ScreenController : public QObject, private SessionListener {
   std::unique_ptr<QSocketNotifier> socketNotifier_;
   std::unique_ptr<CDisplayDlg> transferBox_;
   std::unique_ptr<SimServer> virtualProcessor_;
+  std::unique_ptr<DataViewLauncher> dataView_;
   MessageFunction showMessage_;
   ConnectFunction chooseLink_;
   QString portName_;

@@ -102,5 +102,36 @@ TEST(DataView, CompactLayoutHasNineColumnsAndFortyOneRows) {
   EXPECT_EQ(table.cells[40][8], data.GetOutput(5).ReleaseText());
 }
 
+TEST(DataView, CompactLabelsNameWhatEachRowHolds) {
+  CAudio_Data data;
+  const DataViewTable table = BuildCompactDataView(data);
+  const std::vector<std::pair<int, std::string>> labels = {
+      {0, "Name"},          {1, "Gain"},       {2, "Polarity"}, {3, "Delay"},
+      {4, "EQ1 Type"},      {5, "EQ1 Gain"},   {6, "EQ1 Freq"}, {7, "EQ1 BW/Slope"},
+      {27, "EQ6 BW/Slope"}, {28, "Src CHA"},   {31, "Src CHD"}, {32, "XType_HPF"},
+      {37, "XSLope_LPF"},   {38, "Threshold"}, {39, "Attack"},  {40, "Release"}};
+  for (const auto& [row, label] : labels) {
+    EXPECT_EQ(table.cells[static_cast<std::size_t>(row)][0], label) << row;
+  }
+  // The labels agree with the values below them: row 1 holds the level, row 38 the threshold.
+  EXPECT_EQ(table.cells[1][1], data.GetInput(0).LevelText());
+  EXPECT_EQ(table.cells[38][3], data.GetOutput(0).ThresholdText());
+  EXPECT_EQ(table.cells[28][3], data.GetOutput(0).SourceText(0));
+}
+
+TEST(DataView, FullLayoutOfThreeInputsHasOneSourceRowPerInput) {
+  CAudio_Data data;
+  data.GetInput(2).SetName("Mic");
+  const DataViewTable table = BuildFullDataView(data, 3, 6, "KorvexLink");
+  EXPECT_EQ(table.ColumnCount(), 1 + 3 + 6);
+  EXPECT_EQ(table.RowCount(), 72);
+  EXPECT_EQ(table.columns[3].title, "Input C");
+  EXPECT_EQ(table.columns[9].title, "Output6");
+  EXPECT_EQ(table.cells[0][3], "Mic");
+  EXPECT_EQ(table.cells[57][0], "Src CHC");
+  EXPECT_EQ(table.cells[58][0], "XType_HPF");
+  EXPECT_EQ(table.cells[57][4], data.GetOutput(0).SourceText(2));
+}
+
 }  // namespace
 }  // namespace korvex
