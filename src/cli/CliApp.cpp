@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <array>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 
@@ -10,6 +12,10 @@
 #include "Serial/SerialPortEnumerator.h"
 #include "TableWriter.h"
 #include "dataview/DataViewTable.h"
+#include "base/FailureReason.h"
+#include "net/NetworkAddress.h"
+#include "net/NetworkSettings.h"
+#include "programs/FileDiagnosis.h"
 
 namespace korvex {
 
@@ -30,7 +36,7 @@ struct Options {
   std::string file;
   std::optional<int> slot;
   std::string config = "48";
-  std::string format = "text";
+  std::string format;  // empty: the command's default
   int count = 10;
 };
 
@@ -53,10 +59,13 @@ int ConfigurationCode(const std::string& text) {
   throw UsageError{"--config must be 24, 26 or 48"};
 }
 
-OutputFormat FormatOf(const std::string& text) {
+// `text` or, when empty, `fallback`; `allowed` lists what the command writes.
+OutputFormat FormatOf(const std::string& text, const char* fallback, const char* allowed) {
   OutputFormat format{};
-  if (!OutputFormatFromText(text, format)) {
-    throw UsageError{"--format must be text, csv or json"};
+  const std::string chosen = text.empty() ? fallback : text;
+  const bool textAllowed = std::string(allowed).find("text") != std::string::npos;
+  if (!OutputFormatFromText(chosen, format) || (format == OutputFormat::kText && !textAllowed)) {
+    throw UsageError{std::string("--format must be ") + allowed};
   }
   return format;
 }
@@ -78,28 +87,28 @@ LinkOptions LinkOf(const Options& options) {
     if (!ProfileFor(link.model).networkLink) {
       throw UsageError{"only the 4x8 family (--model 48) has a network link"};
     }
-    link.host = options.host;
-    const auto colon = options.host.rfind(':');
-    if (colon != std::string::npos) {
-      link.host = options.host.substr(0, colon);
-      const std::string portText = options.host.substr(colon + 1);
-      char* end = nullptr;
-      const long port = std::strtol(portText.c_str(), &end, 10);
-      if (portText.empty() || *end != '\0' || port < 1 || port > 65535) {
-        throw UsageError{"the port in --host ADDRESS:PORT must be 1 to 65535"};
-      }
-      link.tcpPort = static_cast<std::uint16_t>(port);
+    const auto address = NetworkAddress::Parse(options.host, NetworkSettings{}.port);
+    if (!address) {
+      throw UsageError{
+          "--host must be ADDRESS or ADDRESS:PORT (a dotted IPv4 address or a host "
+          "name, port 1 to 65535)"};
     }
+    link.host = address->host;
+    link.tcpPort = address->port;
   }
   return link;
 }
 
-int CheckSlot(const std::optional<int>& slot) {
+// `name` is how the user gave the number: "--slot" or the delete command's "N".
+int CheckSlot(const std::optional<int>& slot, const char* name = "--slot") {
   if (slot && (*slot < 1 || *slot > 30)) {
-    throw UsageError{"--slot must be 1 to 30"};
+    throw UsageError{std::string(name) + " must be 1 to 30"};
   }
   return slot.value_or(0);
 }
+
+constexpr std::array<const char*, Command::kLevelCount> kMeterNames = {
+    "CHA", "CHB", "CHC", "CHD", "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7", "CH8"};
 
 class Commands {
  public:
@@ -114,29 +123,30 @@ class Commands {
       return Fail(std::string("cannot list serial ports: ") + error.what());
     }
     for (const auto& port : ports) {
-      out_ << port.devicePath << "\t" << (port.usb != 0 ? "usb" : "-") << "\t" << port.description
-           << "\n";
+      out_ << port.devicePath << "\t" << (port.usb != 0 ? "usb" : "-") << "\t" << port.description;
+      if (!port.accessible) {
+        out_ << "\t(no access: " << port.accessProblem << ")";
+      }
+      out_ << "\n";
     }
     return 0;
   }
 
   int Show() {
     const int config = ConfigurationCode(options_.config);
-    const OutputFormat format = FormatOf(options_.format);
+    const OutputFormat format = FormatOf(options_.format, "text", "text, csv or json");
     DeviceSession session(ScreenModel::k4x8);
     if (!LoadFile(session)) {
       return kExitFailure;
     }
-    WriteTable(out_, BuildDataView(session.Data(), config, kDataViewVersionTitle), format);
+    WriteTable(out_, BuildDataView(session.Data(), config, kDataViewVersionTitle), format,
+               session.Data().GetProgramName());
     return 0;
   }
 
   int Response() {
     const int config = ConfigurationCode(options_.config);
-    const OutputFormat format = FormatOf(options_.format);
-    if (format == OutputFormat::kText) {
-      throw UsageError{"response writes --format csv or json"};
-    }
+    const OutputFormat format = FormatOf(options_.format, "csv", "csv or json");
     DeviceSession session(ScreenModel::k4x8);
     if (!LoadFile(session)) {
       return kExitFailure;
@@ -157,6 +167,9 @@ class Commands {
 
   int Read() {
     const int slot = CheckSlot(options_.slot);
+    if (!CheckWritable(Files().programWriteError)) {
+      return kExitFailure;
+    }
     return WithDevice([&](DeviceRunner& runner) {
       if (slot != 0) {
         runner.Session().ReadBack(slot);
@@ -170,6 +183,9 @@ class Commands {
 
   int Write() {
     const int slot = CheckSlot(options_.slot);
+    if (!CheckReadable(FileKind::kProgram, Files().programReadError)) {
+      return kExitFailure;
+    }
     return WithDevice([&](DeviceRunner& runner) {
       if (!runner.Session().ReadProgramFile(options_.file)) {
         return false;
@@ -180,6 +196,9 @@ class Commands {
   }
 
   int Backup() {
+    if (!CheckWritable(Files().bankWriteError)) {
+      return kExitFailure;
+    }
     return WithDevice([&](DeviceRunner& runner) {
       return runner.Session().ReadAllPrograms(options_.file) && runner.RunUntilIdle() &&
              runner.Session().LastMessage().empty();
@@ -187,13 +206,16 @@ class Commands {
   }
 
   int Restore() {
+    if (!CheckReadable(FileKind::kBank, Files().bankReadError)) {
+      return kExitFailure;
+    }
     return WithDevice([&](DeviceRunner& runner) {
       return runner.Session().WriteAllProgramsFromFile(options_.file) && runner.RunUntilIdle();
     });
   }
 
   int Delete() {
-    const int slot = CheckSlot(options_.slot);
+    const int slot = CheckSlot(options_.slot, "N");
     return WithDevice([&](DeviceRunner& runner) {
       return runner.Session().DeleteProgram(slot) && runner.RunUntilIdle();
     });
@@ -203,37 +225,109 @@ class Commands {
     if (options_.count < 1) {
       throw UsageError{"--count must be at least 1"};
     }
+    const OutputFormat format = FormatOf(options_.format, "text", "text, csv or json");
     return WithDevice([&](DeviceRunner& runner) {
+      WriteMeterHeader(format);
       for (int line = 0; line < options_.count; ++line) {
         const int seen = runner.LevelUpdates();
         if (!runner.RunUntil([&] { return runner.LevelUpdates() > seen; },
                              std::chrono::seconds(10))) {
           return false;
         }
-        for (int i = 0; i < Command::kLevelCount; ++i) {
-          out_ << (i == 0 ? "" : " ") << runner.Session().Engine().GetLevel(i);
-        }
-        out_ << "\n";
+        WriteMeterLine(format, runner.Session().Engine());
       }
       return true;
     });
   }
 
  private:
+  void WriteMeterHeader(OutputFormat format) {
+    if (format == OutputFormat::kJson) {
+      return;  // one object per line names its fields
+    }
+    const char* separator = format == OutputFormat::kCsv ? "," : " ";
+    for (std::size_t i = 0; i < kMeterNames.size(); ++i) {
+      out_ << (i == 0 ? "" : separator) << kMeterNames[i];
+    }
+    out_ << "\n";
+  }
+
+  void WriteMeterLine(OutputFormat format, const Command& engine) {
+    for (int i = 0; i < Command::kLevelCount; ++i) {
+      const auto name = std::string(kMeterNames[static_cast<std::size_t>(i)]);
+      const int level = engine.GetLevel(i);
+      switch (format) {
+        case OutputFormat::kText:
+          // Right-aligned under the three-letter names.
+          out_ << (i == 0 ? "" : " ") << std::setw(3) << level;
+          break;
+        case OutputFormat::kCsv:
+          out_ << (i == 0 ? "" : ",") << level;
+          break;
+        case OutputFormat::kJson:
+          out_ << (i == 0 ? "{" : ",") << "\"" << name << "\":" << level;
+          break;
+      }
+    }
+    out_ << (format == OutputFormat::kJson ? "}\n" : "\n");
+    out_.flush();
+  }
+
+  const FileProfile& Files() const {
+    ScreenModel model = ScreenModel::k4x8;
+    (void)ModelFromText(options_.model, model);
+    return ProfileFor(model).Files();
+  }
+
+  // A file to send is checked before the link opens, so that a bad path fails at once.
+  bool CheckReadable(FileKind kind, std::string_view message) {
+    if (const auto problem = FileDiagnosis::ReadProblem(options_.file, kind)) {
+      Fail(std::string(message), FileDiagnosis::Describe(options_.file, *problem));
+      return false;
+    }
+    return true;
+  }
+
+  // So is the folder of a file to write, before a transfer that may take a while.
+  bool CheckWritable(std::string_view message) {
+    if (const auto problem = FileDiagnosis::WriteProblem(options_.file)) {
+      Fail(std::string(message), FileDiagnosis::Describe(options_.file, *problem));
+      return false;
+    }
+    return true;
+  }
+
   template <typename Operation>
   int WithDevice(Operation operation) {
     const LinkOptions link = LinkOf(options_);
     std::ostream* progress = ::isatty(STDERR_FILENO) != 0 ? &err_ : nullptr;
     DeviceRunner runner(link, progress);
     if (!runner.Connect() || !operation(runner)) {
-      const std::string why =
-          runner.Failure().empty() ? Trimmed(runner.Session().LastMessage()) : runner.Failure();
-      return Fail(why.empty() ? "the operation failed" : why);
+      std::string why = runner.Failure();
+      std::string detail = runner.FailureDetail();
+      if (why.empty()) {
+        why = runner.Session().LastMessage();
+        detail = runner.Session().LastMessageDetail();
+      }
+      return Fail(why.empty() ? "the operation failed" : why, detail);
     }
     return 0;
   }
 
   bool LoadFile(DeviceSession& session) {
+    const FileProfile& files = session.Profile().Files();
+    const FileKind kind = options_.slot ? FileKind::kBank : FileKind::kProgram;
+    const std::string_view message = options_.slot ? files.bankReadError : files.programReadError;
+    if (auto problem = FileDiagnosis::ReadProblem(options_.file, kind)) {
+      // On the command line the way out of a mix-up is the --slot option.
+      if (problem->cause == FailureCause::kIsBankFile) {
+        problem->cause = FailureCause::kBankNeedsSlot;
+      } else if (problem->cause == FailureCause::kIsProgramFile) {
+        problem->cause = FailureCause::kProgramGivenSlot;
+      }
+      Fail(std::string(message), FileDiagnosis::Describe(options_.file, *problem));
+      return false;
+    }
     bool ok = false;
     if (options_.slot) {
       const int slot = CheckSlot(options_.slot);
@@ -245,13 +339,18 @@ class Commands {
       ok = session.ReadProgramFile(options_.file);
     }
     if (!ok) {
-      Fail(options_.file + ": " + Trimmed(session.LastMessage()));
+      Fail(session.LastMessage(), session.LastMessageDetail());
     }
     return ok;
   }
 
-  int Fail(const std::string& why) {
-    err_ << "korvexlink-cli: " << why << "\n";
+  // "korvexlink-cli: <message> - <what failed and why>".
+  int Fail(const std::string& message, const std::string& detail = {}) {
+    err_ << "korvexlink-cli: " << Trimmed(message);
+    if (!detail.empty()) {
+      err_ << " - " << detail;
+    }
+    err_ << "\n";
     return kExitFailure;
   }
 
@@ -289,7 +388,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   response->add_option("FILE", options.file, "program file, or bank file with --slot")->required();
   response->add_option("--slot", options.slot, "program 1-30 of a bank file");
   response->add_option("--config", options.config, "channel configuration 24, 26 or 48");
-  response->add_option("--format", options.format, "csv or json (default csv)")->default_str("csv");
+  response->add_option("--format", options.format, "csv or json (default csv)");
   auto* names = app.add_subcommand("names", "read and print the 31 program names");
   auto* read = app.add_subcommand("read", "read live settings (or stored program N) to a file");
   read->add_option("OUT", options.file, "program file to write")->required();
@@ -303,17 +402,22 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   restore->add_option("IN", options.file, "bank file to send")->required();
   auto* remove = app.add_subcommand("delete", "delete stored program N");
   remove->add_option("N", options.slot, "program 1-30")->required();
-  auto* meters = app.add_subcommand("meters", "print the level codes K times");
+  auto* meters =
+      app.add_subcommand("meters", "print the 12 level codes (CHA-CHD, CH1-CH8) K times");
   meters->add_option("--count", options.count, "how many lines (default 10)");
+  meters->add_option("--format", options.format, "text, csv or json lines (default text)");
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help, out, err);
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help, out, err);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version, out, err);
   } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error, out, err);
-    return code == 0 ? 0 : kExitUsage;
-  }
-  if (response->parsed() && options.format == "text") {
-    options.format = "csv";
+    err << "korvexlink-cli: " << error.what() << "\nRun with --help for more information.\n";
+    return kExitUsage;
   }
 
   Commands commands(options, out, err);

@@ -7,17 +7,15 @@
 #include <algorithm>
 #include <ostream>
 
+#include "base/FailureReason.h"
+#include "net/NetworkAddress.h"
+#include "session/ModelProfile.h"
+
 namespace korvex {
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-NetworkSettings NetworkFor(const LinkOptions& options) {
-  NetworkSettings settings;
-  settings.port = options.tcpPort;
-  return settings;
-}
 
 std::string TrimmedMessage(std::string text) {
   text.erase(0, text.find_first_not_of(' '));
@@ -28,7 +26,7 @@ std::string TrimmedMessage(std::string text) {
 }  // namespace
 
 DeviceRunner::DeviceRunner(const LinkOptions& options, std::ostream* progress)
-    : options_(options), progress_(progress), session_(options.model, NetworkFor(options)) {
+    : options_(options), progress_(progress), session_(options.model) {
   session_.SetListener(this);
 }
 
@@ -44,28 +42,39 @@ bool DeviceRunner::Connect() {
   if (!options_.port.empty()) {
     eventFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (eventFd_ < 0) {
-      failure_ = "cannot create the event descriptor for the serial port";
+      failure_ = "cannot wait for the serial port's events";
       return false;
     }
     // Runs on the port's listener thread: only note the events and wake the poll loop.
     const int wake = eventFd_;
     auto destination = [this, wake](const SerialMessage& message) {
-      pendingEvents_.fetch_or(message.wParam & 0xFFFFu);
+      pendingEvents_.fetch_or(message.wParam);
       const std::uint64_t one = 1;
       (void)::write(wake, &one, sizeof one);
     };
     if (!session_.ConnectSerial(options_.port, options_.deviceId, destination)) {
       if (failure_.empty()) {
-        failure_ = "cannot open serial port " + options_.port;
+        failure_ = message::kSerialOpenFailed;
+        failureDetail_ = options_.port;
       }
       return false;
     }
-  } else if (!session_.ConnectNetwork(options_.host, SteadyClock::now())) {
-    return false;
+  } else {
+    const ResolvedHost resolved = ResolveIpv4(options_.host);
+    if (resolved.ipv4.empty()) {
+      failure_ = message::kNetworkFailed;
+      failureDetail_ = FailureReason::Describe(options_.host, FailureCause::kHostNotFound);
+      return false;
+    }
+    if (!session_.ConnectNetwork(resolved.ipv4, options_.tcpPort, SteadyClock::now(),
+                                 options_.host)) {
+      return false;
+    }
   }
   if (!RunUntil([this] { return session_.Linked(); }, std::chrono::seconds(10))) {
     if (failure_.empty()) {
-      failure_ = "no connection to " + options_.host;
+      failure_ = message::kNetworkFailed;
+      failureDetail_ = session_.LinkTarget();
     }
     return false;
   }
@@ -90,6 +99,7 @@ bool DeviceRunner::RunUntil(const std::function<bool()>& done, std::chrono::seco
     }
     if (SteadyClock::now() >= deadline) {
       failure_ = "the processor did not finish in time";
+      failureDetail_ = session_.LinkTarget();
       return false;
     }
     PollOnce(nextTick);
@@ -129,9 +139,9 @@ void DeviceRunner::DrainSerialEvents() {
   std::uint64_t count = 0;
   while (::read(eventFd_, &count, sizeof count) > 0) {
   }
-  const std::uint32_t events = pendingEvents_.exchange(0);
-  if (events != 0) {
-    session_.OnSerialEvent(events);
+  const std::uint32_t wParam = pendingEvents_.exchange(0);
+  if (wParam != 0) {
+    session_.OnSerialEvent(wParam);
   }
 }
 
@@ -167,6 +177,7 @@ void DeviceRunner::DrawProgress(int position) {
 
 void DeviceRunner::OnMessage(const std::string& text) {
   failure_ = TrimmedMessage(text);
+  failureDetail_ = session_.LastMessageDetail();
 }
 
 }  // namespace korvex

@@ -15,7 +15,7 @@ namespace korvex {
 
 struct LinkOptions {
   std::string port;  // serial device path, or empty
-  std::string host;  // wireless module address, or empty
+  std::string host;  // wireless module address or host name as typed, or empty
   std::uint16_t tcpPort = 8899;
   ScreenModel model = ScreenModel::k4x8;
   int deviceId = 1;
@@ -30,7 +30,7 @@ class DeviceRunner : private SessionListener {
   DeviceRunner& operator=(const DeviceRunner&) = delete;
 
   // Opens the link and waits until the connect reads and the read-back of the live settings
-  // are done. False on failure; Failure() says why.
+  // are done. False on failure; Failure() and FailureDetail() say what failed and why.
   bool Connect();
   // Runs the loop until `done` holds. False when the link failed or `limit` passed first.
   bool RunUntil(const std::function<bool()>& done,
@@ -42,6 +42,8 @@ class DeviceRunner : private SessionListener {
 
   [[nodiscard]] DeviceSession& Session() { return session_; }
   [[nodiscard]] const std::string& Failure() const { return failure_; }
+  // The device, address or file and the reason, when known.
+  [[nodiscard]] const std::string& FailureDetail() const { return failureDetail_; }
   [[nodiscard]] int LevelUpdates() const { return levelUpdates_; }
 
  private:
@@ -61,6 +63,7 @@ class DeviceRunner : private SessionListener {
   int eventFd_ = -1;
   std::atomic<std::uint32_t> pendingEvents_{0};
   std::string failure_;
+  std::string failureDetail_;
   bool linkLost_ = false;
   int progressRange_ = 0;
   int levelUpdates_ = 0;

@@ -99,9 +99,11 @@ bool OutputFormatFromText(const std::string& text, OutputFormat& format) {
   return true;
 }
 
-void WriteTable(std::ostream& out, const DataViewTable& table, OutputFormat format) {
+void WriteTable(std::ostream& out, const DataViewTable& table, OutputFormat format,
+                const std::string& programName) {
   switch (format) {
     case OutputFormat::kText:
+      out << "Program: " << programName << "\n";
       WriteText(out, table);
       return;
     case OutputFormat::kCsv: {
@@ -117,6 +119,7 @@ void WriteTable(std::ostream& out, const DataViewTable& table, OutputFormat form
     }
     case OutputFormat::kJson: {
       nlohmann::json json;
+      json["program"] = programName;
       json["columns"] = nlohmann::json::array();
       for (const auto& column : table.columns) {
         json["columns"].push_back(column.title);
@@ -137,9 +140,14 @@ void WriteResponses(std::ostream& out, CAudio_Data& data, int configurationCode,
     for (const auto& channel : channels) {
       nlohmann::json entry;
       entry["channel"] = channel.name;
-      entry["levelDb"] = channel.levelDb;
-      entry["frequencyHz"] = grid;
-      entry["responseDb"] = *channel.sum;
+      entry["level_db"] = channel.levelDb;
+      entry["frequency_hz"] = grid;
+      entry["response_db"] = *channel.sum;
+      std::vector<double> total;
+      for (const double point : *channel.sum) {
+        total.push_back(point + channel.levelDb);
+      }
+      entry["total_db"] = total;
       json.push_back(entry);
     }
     out << json.dump(1) << "\n";

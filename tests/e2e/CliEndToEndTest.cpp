@@ -4,17 +4,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "SimServer.h"
 #include "base/ArchiveReader.h"
 #include "base/FileAccess.h"
 #include "model/Audio_Data.h"
+#include "programs/DocumentFiles.h"
 
 namespace korvex {
 namespace {
@@ -196,19 +204,204 @@ TEST_F(CliTest, ClosedPortAndBadUsageFailCleanly) {
   EXPECT_EQ(RunCli("--help").exitCode, 0);
 }
 
-TEST_F(CliTest, MetersPrintTwelveLevelCodesPerLine) {
+TEST_F(CliTest, MetersPrintTwelveLevelCodesPerLineUnderTheirNames) {
   StartSim();
   const RunResult result = RunCli(Tcp() + " meters --count 3");
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  const auto lines = Lines(result.out);
-  ASSERT_EQ(lines.size(), 3u);
+  auto lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "CHA CHB CHC CHD CH1 CH2 CH3 CH4 CH5 CH6 CH7 CH8");
+  lines.erase(lines.begin());
   for (const auto& line : lines) {
+    EXPECT_EQ(line.size(), lines.front().size());  // columns stay under their names
     std::istringstream in(line);
     int count = 0;
     for (int code; in >> code; ++count) {
       EXPECT_TRUE((code >= 0 && code <= 9) || (code >= 16 && code <= 25)) << code;
     }
     EXPECT_EQ(count, 12);
+  }
+}
+
+}  // namespace
+}  // namespace korvex
+
+namespace korvex {
+namespace {
+
+TEST_F(CliTest, MetersAlsoWriteCsvAndJsonLines) {
+  StartSim();
+  RunResult result = RunCli(Tcp() + " meters --count 2 --format csv");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  auto lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "CHA,CHB,CHC,CHD,CH1,CH2,CH3,CH4,CH5,CH6,CH7,CH8");
+  EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), ','), 11);
+  result = RunCli(Tcp() + " meters --count 2 --format json");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto& line : lines) {
+    const auto json = nlohmann::json::parse(line);
+    ASSERT_EQ(json.size(), 12u);
+    EXPECT_TRUE(json.contains("CHA") && json.contains("CH8"));
+  }
+}
+
+// Every failure names what failed and why, after the screen's own message text.
+struct FailureCase {
+  const char* name;
+  std::string arguments;  // "{tcp}", "{port}", "{dir}" are filled in, and in `reason`
+                          // also "{cut}" and "{size}" of the truncated program file
+  int exitCode;
+  std::string message;
+  std::string reason;
+};
+
+class CliFailureTable : public CliTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CliFailureTable, ExitCodeMessageTargetAndReason) {
+  std::size_t wholeSize = 0;
+  const FailureCase& c = GetParam();
+  const auto dir = Temp("failures");
+  std::filesystem::create_directories(dir / "folder.add");
+  std::ofstream(dir / "empty.dia1").close();
+  std::ofstream(dir / "random.dia1") << std::string(3000, '\x9c');
+  {
+    // A program file, one cut short, and a whole bank given where a program is wanted.
+    CKorvexLinkDoc document;
+    ASSERT_TRUE(WriteFileAtomically(dir / "bank.add", DocumentFiles::EncodeBank(document)));
+    const auto whole = DocumentFiles::EncodeProgram(document);
+    ASSERT_TRUE(WriteFileAtomically(dir / "whole.dia1", whole));
+    std::ofstream cut(dir / "cut.dia1", std::ios::binary);
+    cut.write(reinterpret_cast<const char*>(whole.data()),
+              static_cast<std::streamsize>(whole.size() - 100));
+    wholeSize = whole.size();
+  }
+  SimFaults faults;
+  faults.silent = std::string(c.name) == "silentProcessor";
+  faults.closeAfter = std::string(c.name) == "closedByProcessor" ? 1 : 0;
+  StartSim({}, faults);
+  std::string arguments = c.arguments;
+  const std::pair<std::string, std::string> argumentBlanks[] = {
+      {"{tcp}", Tcp()}, {"{port}", std::to_string(sim->Port())}, {"{dir}", dir.string()}};
+  for (const auto& [key, value] : argumentBlanks) {
+    for (auto at = arguments.find(key); at != std::string::npos; at = arguments.find(key)) {
+      arguments.replace(at, key.size(), value);
+    }
+  }
+  std::string reason = c.reason;
+  const std::pair<std::string, std::string> blanks[] = {{"{dir}", dir.string()},
+                                                        {"{port}", std::to_string(sim->Port())},
+                                                        {"{cut}", std::to_string(wholeSize - 100)},
+                                                        {"{size}", std::to_string(wholeSize)}};
+  for (const auto& [key, value] : blanks) {
+    for (auto at = reason.find(key); at != std::string::npos; at = reason.find(key)) {
+      reason.replace(at, key.size(), value);
+    }
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const RunResult result = RunCli(arguments);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+  EXPECT_EQ(result.err, "korvexlink-cli: " + c.message + " - " + reason + "\n");
+  if (std::string(c.name).starts_with("file")) {
+    // A bad file fails before any link is opened.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliFailureTable,
+    ::testing::Values(
+        FailureCase{"fileMissing", "show {dir}/none.dia1", 1, "File read Error!",
+                    "{dir}/none.dia1: no such file"},
+        FailureCase{"fileIsDirectory", "show {dir}/folder.add", 1, "File read Error!",
+                    "{dir}/folder.add: is a directory, not a file"},
+        FailureCase{"fileEmpty", "show {dir}/empty.dia1", 1, "File read Error!",
+                    "{dir}/empty.dia1: the file is empty"},
+        FailureCase{"fileRandom", "show {dir}/random.dia1", 1, "File read Error!",
+                    "{dir}/random.dia1: not a program file"},
+        FailureCase{"fileTruncated", "show {dir}/cut.dia1", 1, "File read Error!",
+                    "{dir}/cut.dia1: truncated at byte {cut} of {size}"},
+        FailureCase{"fileBankWithoutSlot", "show {dir}/bank.add", 1, "File read Error!",
+                    "{dir}/bank.add: a bank file: choose one of its programs with --slot N"},
+        FailureCase{"fileProgramWithSlot", "show {dir}/whole.dia1 --slot 3", 1, "File read Error!",
+                    "{dir}/whole.dia1: a program file, not a bank file: leave out --slot"},
+        FailureCase{"fileWriteMissing", "{tcp} write {dir}/none.dia1", 1, "File read Error!",
+                    "{dir}/none.dia1: no such file"},
+        FailureCase{"fileRestoreProgram", "{tcp} restore {dir}/whole.dia1", 1, "File read Error!",
+                    "{dir}/whole.dia1: a program file, not a bank file"},
+        FailureCase{"fileBackupIntoDirectory", "{tcp} backup {dir}/folder.add", 1,
+                    "File Write Error!", "{dir}/folder.add: is a directory, not a file"},
+        FailureCase{"fileReadIntoMissingFolder", "{tcp} read {dir}/no/where.dia1", 1,
+                    "MusicFile Write Error!", "{dir}/no/where.dia1: the folder does not exist"},
+        FailureCase{"refused", "--host 127.0.0.1:1 names", 1, "Unable to Open NetWork!",
+                    "127.0.0.1:1: connection refused (nothing listens on that port)"},
+        FailureCase{"hostNotFound", "--host no-such-host.invalid names", 1,
+                    "Unable to Open NetWork!", "no-such-host.invalid: host not found"},
+        FailureCase{"silentProcessor", "--host localhost:{port} names", 1,
+                    "Unable to Open NetWork!",
+                    "localhost:{port}: connected, but the processor never answered"},
+        FailureCase{"closedByProcessor", "{tcp} names", 1, "Unable to Open NetWork!",
+                    "127.0.0.1:{port}: the connection was closed by the processor"},
+        FailureCase{"serialMissing", "--port /dev/ttyKorvexGone names", 1,
+                    "Unable to open COM-port!", "/dev/ttyKorvexGone: no such device"},
+        FailureCase{"serialNotATerminal", "--port /dev/null names", 1, "Unable to open COM-port!",
+                    "/dev/null: not a terminal, so not a serial port"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The processor's end of the serial link goes away in the middle of a transfer, as when a
+// USB-serial adapter is pulled: the tool ends at once, without spinning, and writes no file.
+TEST_F(CliTest, APulledSerialDeviceEndsTheToolWithinTwoSeconds) {
+  for (const std::string command : {"backup", "meters"}) {
+    StartSim();
+    const auto bank = Temp("pulled.add");
+    const auto errPath = Temp("pulled-err.txt");
+    const std::string arguments =
+        command == "backup" ? "backup " + bank.string() : std::string("meters --count 100000");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::freopen(errPath.c_str(), "w", stderr);
+      std::freopen("/dev/null", "w", stdout);
+      ::execl(KORVEXLINK_CLI_PATH, KORVEXLINK_CLI_PATH, "--port", sim->PtyPath().c_str(),
+              command.c_str(), command == "backup" ? bank.c_str() : "--count",
+              command == "backup" ? nullptr : "100000", nullptr);
+      ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Wait until the transfer runs: the processor has answered a good number of requests.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (sim->Log().Lines("tx").size() < 60 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    ASSERT_GE(sim->Log().Lines("tx").size(), 60u);
+    sim->Stop();  // closes the pty's processor end
+    const auto pulled = std::chrono::steady_clock::now();
+    int status = 0;
+    rusage usage{};
+    pid_t ended = 0;
+    while ((ended = ::wait4(child, &status, WNOHANG, &usage)) == 0 &&
+           std::chrono::steady_clock::now() - pulled < std::chrono::seconds(5)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << command << ": the tool did not end after the device went away";
+    }
+    const auto took = std::chrono::steady_clock::now() - pulled;
+    EXPECT_LT(took, std::chrono::seconds(2)) << command;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << command;
+    const double cpuSeconds =
+        static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    // Whole run, connect and transfer included: a busy loop would burn the two seconds.
+    EXPECT_LT(cpuSeconds, 1.0) << command;
+    EXPECT_EQ(ReadText(errPath), "korvexlink-cli: Unable to Open COM-Port! - " + sim->PtyPath() +
+                                     ": the device went away (unplugged or closed)\n")
+        << command;
+    EXPECT_FALSE(std::filesystem::exists(bank)) << command;
   }
 }
 

@@ -130,6 +130,19 @@ void ApplyParity(termios& tio, Parity parity) {
   tio.c_iflag |= INPCK;
 }
 
+// errno of a failed read or write: a device that went away reports EIO (a pseudo-terminal whose
+// other end closed), ENXIO or ENODEV (a USB adapter that was pulled).
+SerialError TransferError(int error) {
+  switch (error) {
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+      return SerialError::kDeviceGone;
+    default:
+      return FromErrno(error);
+  }
+}
+
 int MillisecondsLeft(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       deadline - std::chrono::steady_clock::now());
@@ -289,9 +302,15 @@ SerialError CSerial::Read(std::span<std::uint8_t> buffer, std::size_t& read, int
     }
     if (got < 0 && errno != EAGAIN) {
       SerialTrace("CSerial::Read - Unable to read data\n");
-      return Result(FromErrno(errno));
+      return Result(TransferError(errno));
     }
-    if (!WaitReady(false, MillisecondsLeft(deadline))) {
+    // Nothing buffered (a raw terminal reads 0 then, as does one that was hung up).
+    const Readiness ready = WaitReady(false, MillisecondsLeft(deadline));
+    if (ready == Readiness::kHungUp) {
+      SerialTrace("CSerial::Read - Device went away\n");
+      return Result(SerialError::kDeviceGone);
+    }
+    if (ready == Readiness::kTimeout) {
       ReceiveConsumed();
       return Result(SerialError::kTimeout);
     }
@@ -317,9 +336,14 @@ SerialError CSerial::Write(std::span<const std::uint8_t> bytes, std::size_t& wri
     }
     if (put < 0 && errno != EAGAIN) {
       SerialTrace("CSerial::Write - Unable to write data\n");
-      return Result(FromErrno(errno));
+      return Result(TransferError(errno));
     }
-    if (!WaitReady(true, MillisecondsLeft(deadline))) {
+    const Readiness ready = WaitReady(true, MillisecondsLeft(deadline));
+    if (ready == Readiness::kHungUp) {
+      SerialTrace("CSerial::Write - Device went away\n");
+      return Result(SerialError::kDeviceGone);
+    }
+    if (ready == Readiness::kTimeout) {
       SerialTrace("CSerial::Write - Timeout\n");
       return Result(SerialError::kTimeout);
     }
@@ -327,14 +351,22 @@ SerialError CSerial::Write(std::span<const std::uint8_t> bytes, std::size_t& wri
   return Result(SerialError::kSuccess);
 }
 
-bool CSerial::WaitReady(bool forWrite, int timeoutMs) const {
+CSerial::Readiness CSerial::WaitReady(bool forWrite, int timeoutMs) const {
   pollfd entry{fd_, static_cast<short>(forWrite ? POLLOUT : POLLIN), 0};
   for (;;) {
     const int ready = ::poll(&entry, 1, timeoutMs);
     if (ready < 0 && errno == EINTR) {
       continue;
     }
-    return ready > 0;
+    if (ready <= 0) {
+      return Readiness::kTimeout;
+    }
+    // Only asked after a read or write found nothing to do: a hung-up device reports itself
+    // ready for ever while reads return 0, so going on would only spin.
+    if ((entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      return Readiness::kHungUp;
+    }
+    return Readiness::kReady;
   }
 }
 

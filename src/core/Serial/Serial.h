@@ -40,7 +40,7 @@ class CSerial {
   SerialError Purge();
 
   // Reads what is available, waiting at most `timeoutMs` for the first byte; returns kTimeout
-  // (with `read` = 0) when nothing came.
+  // (with `read` = 0) when nothing came and kDeviceGone once the device went away.
   [[nodiscard]] SerialError Read(std::span<std::uint8_t> buffer, std::size_t& read, int timeoutMs);
   // Writes all bytes, waiting at most `timeoutMs` in total; returns kTimeout with the count
   // written so far when the port did not take them in time.
@@ -64,8 +64,9 @@ class CSerial {
   virtual void ReceiveConsumed() {}
 
  private:
+  enum class Readiness { kReady, kTimeout, kHungUp };
   // Waits until the port is readable (`forWrite` false) or writable, at most `timeoutMs`.
-  [[nodiscard]] bool WaitReady(bool forWrite, int timeoutMs) const;
+  [[nodiscard]] Readiness WaitReady(bool forWrite, int timeoutMs) const;
 
   // Reads the terminal settings into `tio`, keeping the result as the last error.
   bool CurrentSettings(termios* tio);

@@ -13,6 +13,7 @@ enum class SerialError : int {
   kNotSupported = 50,  // e.g. a path that is not a terminal, a baud rate the port cannot do
   kInvalidParameter = 87,
   kIoDevice = 1117,
+  kDeviceGone = 1167,   // the device is no longer attached (adapter pulled, pty other end closed)
   kAlreadyOpen = 1247,  // this object is open already, or another owner holds the port
   kTimeout = 1460,
 };

@@ -134,7 +134,8 @@ void CSerialEx::ListenerLoop(int portFd) {
       faults |= serial_fault::kHangUp;
     }
     events &= mask;
-    if (events != 0) {
+    // A fault is reported whatever the mask: the owner must learn that the device is gone.
+    if (events != 0 || faults != 0) {
       NotifyEvent(events, faults);
     }
   }

@@ -32,9 +32,23 @@ class SerialLink final : public LinkTransport {
   [[nodiscard]] static std::string DevicePathFor(const std::string& portName);
 
   // Closes a port that is open, then opens and configures `portName`. `destination` receives
-  // the port's event messages on the listener thread (see CSerialWnd).
+  // the port's event messages on the listener thread (see CSerialWnd). On failure Failure()
+  // names the device and the reason.
   [[nodiscard]] SerialOpenResult Open(const std::string& portName,
                                       CSerialWnd::Destination destination);
+  // The device and why the last open failed, or why the open port went away.
+  [[nodiscard]] const std::string& Failure() const { return failure_; }
+  // True once a read or write found the device gone (unplugged, other end closed).
+  [[nodiscard]] bool DeviceGone() const { return gone_; }
+  // The device path of the open (or last tried) port.
+  [[nodiscard]] const std::string& DevicePath() const { return devicePath_; }
+  // Why an open of `path` failed with `error`; a refused access names the group that owns the
+  // device node, which the user can join.
+  [[nodiscard]] static std::string OpenErrorReason(const std::string& path, SerialError error);
+  // "<path>: <reason>".
+  [[nodiscard]] static std::string DescribeOpenError(const std::string& path, SerialError error) {
+    return path + ": " + OpenErrorReason(path, error);
+  }
   // False when the port was not open.
   bool Close();
   [[nodiscard]] bool IsOpen() const { return port_.IsOpen(); }
@@ -49,7 +63,13 @@ class SerialLink final : public LinkTransport {
   [[nodiscard]] CSerialWnd& Port() { return port_; }
 
  private:
+  // Notes a device that went away (the result of a read or write); true when the call worked.
+  bool Check(SerialError result);
+
   CSerialWnd port_;
+  std::string devicePath_;
+  std::string failure_;
+  bool gone_ = false;
   std::array<std::uint8_t, kReadSize> readBuffer_{};
 };
 

@@ -2,6 +2,7 @@
 #include "Serial/SerialPortEnumerator.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "Serial/Serial.h"
+#include "Serial/SerialLink.h"
 
 namespace korvex {
 
@@ -94,6 +96,16 @@ void FinishEntry(SerialPortEntry& entry) {
   }
 }
 
+// access() answers for this user (root may open anything); a device the user may not open is
+// still listed, marked with the reason, so that the user learns what to change.
+void MarkAccess(SerialPortEntry& entry) {
+  if (::access(entry.devicePath.c_str(), R_OK | W_OK) == 0 || errno != EACCES) {
+    return;
+  }
+  entry.accessible = false;
+  entry.accessProblem = SerialLink::OpenErrorReason(entry.devicePath, SerialError::kAccessDenied);
+}
+
 }  // namespace
 
 SerialPortEnumerator::SerialPortEnumerator(SerialPortSources sources)
@@ -136,6 +148,7 @@ void SerialPortEnumerator::EnumeratePorts(std::vector<SerialPortEntry>& list,
   }
   for (SerialPortEntry& entry : list) {
     FinishEntry(entry);
+    MarkAccess(entry);
   }
 }
 

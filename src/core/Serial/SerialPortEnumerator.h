@@ -20,6 +20,10 @@ struct SerialPortEntry {
   std::string portName;
   int usb = 0;
   std::string description;
+  // False when this user may not open the device (read and write); `accessProblem` then says
+  // why and how to get access, e.g. by joining the group that owns it.
+  bool accessible = true;
+  std::string accessProblem;
 };
 
 class SerialEnumerationError : public std::runtime_error {

@@ -102,8 +102,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
       WriteAll(file.get(), bytes) && ::fchmod(file.get(), static_cast<mode_t>(perms)) == 0 &&
       ::fsync(file.get()) == 0 && file.Close() && ::rename(temporary.c_str(), path.c_str()) == 0;
   if (!written) {
+    const int error = errno;
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
+    errno = error;
     return false;
   }
   SyncFolder(folder);

@@ -28,8 +28,8 @@ inline constexpr std::filesystem::perms kOwnerOnlyPerms =
     const std::filesystem::path& path);
 
 // Writes the bytes to a new temporary file in the target's folder, flushes it to disk, gives it
-// the permissions and renames it over the target. Returns false when any step fails; the
-// previous file is then untouched and the temporary file removed.
+// the permissions and renames it over the target. Returns false when any step fails (errno
+// tells why); the previous file is then untouched and the temporary file removed.
 [[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& path,
                                        std::span<const std::uint8_t> bytes,
                                        std::filesystem::perms perms = kDocumentFilePerms);

@@ -32,8 +32,8 @@ Command::Command(LinkState& linkState, InputModes& inputModes)
 bool Command::OpenSerial(const std::string& portName, CommandListener* notifyWindow,
                          CSerialWnd::Destination destination) {
   const SerialOpenResult result = serial_.Open(portName, std::move(destination));
-  if (result == SerialOpenResult::kOpenFailed && notifyWindow != nullptr) {
-    notifyWindow->OnOpenFailed(kOpenPortFailedMessage);
+  if (result != SerialOpenResult::kOpened && notifyWindow != nullptr) {
+    notifyWindow->OnOpenFailed(kOpenPortFailedMessage, serial_.Failure());
   }
   if (result != SerialOpenResult::kOpened) {
     return false;
@@ -55,13 +55,28 @@ bool Command::CloseSerial() {
   return true;
 }
 
-void Command::OnSerialEvent(std::uint32_t eventMask) {
-  if ((eventMask & serial_event::kReceive) == 0) {
-    return;
+void Command::OnSerialEvent(std::uint32_t wParam) {
+  if (!serial_.IsOpen() || transport_ != &serial_) {
+    return;  // a message still queued from a port that is closed by now
   }
-  const std::span<const std::uint8_t> received = serial_.ReadReceived();
-  if (!received.empty()) {
-    FeedBytes(received);
+  const unsigned events = wParam & 0xFFFFu;
+  const unsigned faults = wParam >> 16;
+  if ((events & serial_event::kReceive) != 0) {
+    const std::span<const std::uint8_t> received = serial_.ReadReceived();
+    if (!received.empty()) {
+      FeedBytes(received);
+    }
+  }
+  if ((faults & serial_fault::kHangUp) != 0 && !serial_.DeviceGone()) {
+    // The listener saw the hang-up; a read confirms it and records the reason.
+    (void)serial_.ReadReceived();
+  }
+  EndIfDeviceGone();
+}
+
+void Command::EndIfDeviceGone() {
+  if (transport_ == &serial_ && serial_.DeviceGone()) {
+    GiveUp(serial_.Failure());
   }
 }
 
@@ -105,6 +120,7 @@ void Command::Tick() {
     return;
   }
   SendStep();
+  EndIfDeviceGone();
 }
 
 void Command::SendStep() {
@@ -160,12 +176,12 @@ void Command::Resend(SendData& head) {
   }
 }
 
-void Command::GiveUp() {
+void Command::GiveUp(const std::string& reason) {
   ClearQueue();
   linkState_.pauseMark = false;
   linkState_.pauseCount = 0;
   if (listener_ != nullptr) {
-    listener_->OnGiveUp(policy_.giveUpMessage);
+    listener_->OnGiveUp(policy_.giveUpMessage, reason);
   }
 }
 
@@ -199,6 +215,7 @@ void Command::FeedBytes(std::span<const std::uint8_t> bytes) {
 }
 
 void Command::Dispatch(const ReceivedFrame& frame) {
+  ++repliesReceived_;
   switch (frame.command) {
     case command::kAck:
     case command::kAckAlt:

@@ -44,16 +44,22 @@ class Command {
   static constexpr const char* kOpenPortFailedMessage = "Unable to open COM-port!";
 
   // Opens and configures the serial port `portName` and makes it the transport; on success
-  // `notifyWindow` becomes the listener. A port that cannot be opened is reported to
-  // `notifyWindow`; a port that refuses its settings fails silently. `destination` receives the
+  // `notifyWindow` becomes the listener. A port that cannot be opened or refuses its settings is
+  // reported to `notifyWindow` with the device and the reason. `destination` receives the
   // port's event messages on the listener thread.
   [[nodiscard]] bool OpenSerial(const std::string& portName, CommandListener* notifyWindow,
                                 CSerialWnd::Destination destination);
   // Closes the serial port and forgets the listener; false when the port was not open.
   bool CloseSerial();
-  // The serial port's event message, on the owner's thread: on a receive event, reads what
-  // arrived (up to 300 bytes, at most 180 ms) and feeds it to the receiver.
-  void OnSerialEvent(std::uint32_t eventMask);
+  // The serial port's event message (wParam: events low, faults high), on the owner's thread: on
+  // a receive event, reads what arrived (up to 300 bytes, at most 180 ms) and feeds it to the
+  // receiver. A device that went away ends the link at once through the give-up path.
+  void OnSerialEvent(std::uint32_t wParam);
+  // The serial link's device path (the open or last tried one).
+  [[nodiscard]] const std::string& SerialDevicePath() const { return serial_.DevicePath(); }
+  // Valid replies handled since the engine was made; an owner compares counts to tell a
+  // processor that never answered from one that stopped.
+  [[nodiscard]] long RepliesReceived() const { return repliesReceived_; }
 
   void Enqueue(std::unique_ptr<SendData> request);
   [[nodiscard]] int QueueCount() const { return queue_.Count(); }
@@ -92,7 +98,9 @@ class Command {
   void SendPending(SendData& head);
   void WaitForReply(SendData& head);
   void Resend(SendData& head);
-  void GiveUp();
+  void GiveUp(const std::string& reason = {});
+  // Ends the link when the serial device went away during the last read or write.
+  void EndIfDeviceGone();
   void Transmit(const SendData& request);
   void Purge();
   // Removes the head only when it has actually been sent: a reply that arrives before that (an
@@ -124,6 +132,7 @@ class Command {
   std::string lastProgramName_;
   int outputCount_ = 8;
   int modelType_ = 3;
+  long repliesReceived_ = 0;
 };
 
 }  // namespace korvex

@@ -20,10 +20,12 @@ class CommandListener {
   virtual void OnLevelsUpdated() {}
   // A request of a bulk transfer was sent; the progress bar moves to `position`.
   virtual void OnProgress(int /*position*/) {}
-  // The device stopped answering: the owner closes the link and shows `message`.
-  virtual void OnGiveUp(const std::string& /*message*/) {}
-  // The serial port could not be opened: the owner shows `message` and stays unlinked.
-  virtual void OnOpenFailed(const std::string& /*message*/) {}
+  // The device stopped answering, or the serial device went away: the owner closes the link and
+  // shows `message`. `reason` names the device and why it went away; empty for silence.
+  virtual void OnGiveUp(const std::string& /*message*/, const std::string& /*reason*/) {}
+  // The serial port could not be opened: the owner shows `message` and stays unlinked. `reason`
+  // names the device and why.
+  virtual void OnOpenFailed(const std::string& /*message*/, const std::string& /*reason*/) {}
 };
 
 }  // namespace korvex

@@ -112,23 +112,29 @@ void ReadOutput(ArchiveReader& reader, OutputBlock& block) {
 // Bytes of a block between its start and its channel name.
 constexpr std::size_t kInputBlockFixed = kInputBands * 8 + 18;
 constexpr std::size_t kOutputBlockFixed = kOutputBands * 8 + 24;
+// Channel names are 8 characters on the processor and in every file the editor writes.
+constexpr std::size_t kChannelNameLimit = 8;
 
 }  // namespace
 
 bool BankFile::HasLayout(std::span<const std::uint8_t> bytes) {
-  ArchiveReader reader(bytes);
+  return CheckLayout(bytes).outcome == LayoutCheck::Outcome::kWhole;
+}
+
+LayoutCheck BankFile::CheckLayout(std::span<const std::uint8_t> bytes) {
+  LayoutWalker walker(bytes);
   for (int s = 0; s < kProgramSlots; ++s) {
-    (void)reader.ReadString();
+    walker.String();
     for (int i = 0; i < kInputChannels; ++i) {
-      reader.Skip(kInputBlockFixed);
-      (void)reader.ReadString();
+      walker.Fixed(kInputBlockFixed);
+      walker.String(kChannelNameLimit);
     }
     for (int i = 0; i < kOutputChannels; ++i) {
-      reader.Skip(kOutputBlockFixed);
-      (void)reader.ReadString();
+      walker.Fixed(kOutputBlockFixed);
+      walker.String(kChannelNameLimit);
     }
   }
-  return reader.ok() && reader.AtEnd();
+  return walker.Result();
 }
 
 void BankFile::WriteImage(ArchiveWriter& writer, const ProgramImage& image) {

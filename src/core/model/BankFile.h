@@ -26,6 +26,7 @@
 
 #include "base/ArchiveReader.h"
 #include "base/ArchiveWriter.h"
+#include "base/LayoutWalker.h"
 #include "model/ProgramImage.h"
 
 namespace korvex {
@@ -41,6 +42,8 @@ class BankFile {
   // True when the bytes have the shape of thirty images (strings and fixed-size blocks) and
   // nothing more; checked without building images.
   static bool HasLayout(std::span<const std::uint8_t> bytes);
+  // The same, telling where the bytes depart from the shape.
+  static LayoutCheck CheckLayout(std::span<const std::uint8_t> bytes);
 
   static std::vector<std::uint8_t> Encode(const ProgramBank& bank);
   // The whole bank, or nothing when the bytes are not exactly thirty images.

@@ -30,20 +30,8 @@ constexpr std::size_t kInputRecordBytes =
 constexpr std::size_t kOutputRecordBytes =
     45 + CAudio_OutData::kFilterCount * CFilter::kSerializedSize;
 
-// The shape of a program file - its strings and fixed-size records - checked without building a
-// data set, so that a file of the wrong size is refused cheaply.
 bool HasProgramLayout(std::span<const std::uint8_t> bytes) {
-  ArchiveReader reader(bytes);
-  (void)reader.ReadString();
-  for (int i = 0; i < CAudio_Data::kInputs; ++i) {
-    (void)reader.ReadString();
-    reader.Skip(kInputRecordBytes);
-  }
-  for (int i = 0; i < CAudio_Data::kOutputs; ++i) {
-    (void)reader.ReadString();
-    reader.Skip(kOutputRecordBytes);
-  }
-  return reader.ok() && reader.AtEnd();
+  return DocumentFiles::CheckProgramLayout(bytes).outcome == LayoutCheck::Outcome::kWhole;
 }
 
 bool IsWholeProgram(std::span<const std::uint8_t> bytes) {
@@ -70,6 +58,20 @@ bool IsWholeBank(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
+
+LayoutCheck DocumentFiles::CheckProgramLayout(std::span<const std::uint8_t> bytes) {
+  LayoutWalker walker(bytes);
+  walker.String();
+  for (int i = 0; i < CAudio_Data::kInputs; ++i) {
+    walker.String(CAudio_InData::kNameLength);
+    walker.Fixed(kInputRecordBytes);
+  }
+  for (int i = 0; i < CAudio_Data::kOutputs; ++i) {
+    walker.String(CAudio_OutData::kNameLength);
+    walker.Fixed(kOutputRecordBytes);
+  }
+  return walker.Result();
+}
 
 std::vector<std::uint8_t> DocumentFiles::EncodeProgram(const CKorvexLinkDoc& document) {
   ArchiveWriter writer;

@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "model/KorvexLinkDoc.h"
+#include "base/LayoutWalker.h"
 
 namespace korvex {
 
 class DocumentFiles {
  public:
+  // The shape of a program file - its strings and fixed-size records - checked without building
+  // a data set, so that a file of the wrong size is refused cheaply.
+  [[nodiscard]] static LayoutCheck CheckProgramLayout(std::span<const std::uint8_t> bytes);
+
   // Program files: the document's data set.
   static std::vector<std::uint8_t> EncodeProgram(const CKorvexLinkDoc& document);
   // Adopts the program only when the bytes are exactly one program whose channel records sit

@@ -1,8 +1,11 @@
 #include "session/DeviceSession.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "base/FailureReason.h"
 #include "programs/DocumentFiles.h"
+#include "programs/FileDiagnosis.h"
 
 namespace korvex {
 
@@ -83,22 +86,32 @@ bool DeviceSession::ConnectSerial(const std::string& portName, int deviceId,
   if (!engine_.OpenSerial(portName, this, std::move(destination))) {
     return false;
   }
+  linkTarget_ = engine_.SerialDevicePath();
   StartLink(deviceId);
   return true;
 }
 
 bool DeviceSession::ConnectNetwork(const std::string& address, std::uint16_t port,
-                                   Clock::time_point now) {
+                                   Clock::time_point now, const std::string& shownAs) {
+  if (linked_ || Connecting()) {
+    return false;
+  }
   socket_.SetPort(port);
-  return ConnectNetwork(address, now);
+  return StartNetworkLink(address, now, shownAs.empty() ? address : shownAs);
 }
 
 bool DeviceSession::ConnectNetwork(const std::string& address, Clock::time_point now) {
   if (linked_ || Connecting()) {
     return false;
   }
+  return StartNetworkLink(address, now, address);
+}
+
+bool DeviceSession::StartNetworkLink(const std::string& address, Clock::time_point now,
+                                     const std::string& shownAs) {
+  linkTarget_ = shownAs + ":" + std::to_string(socket_.Settings().port);
   if (!profile_.networkLink) {
-    Report(message::kNetworkFailed);
+    Report(message::kNetworkFailed, linkTarget_ + ": only the 4x8 screen links over the network");
     return false;
   }
   linkState_.pauseMark = false;
@@ -109,10 +122,18 @@ bool DeviceSession::ConnectNetwork(const std::string& address, Clock::time_point
   engine_.SetTransport(&socket_);
   if (!socket_.StartConnect(address, now)) {
     socket_.Close();
-    Report(message::kNetworkFailed);
+    ReportNetworkFailure();
     return false;
   }
   return true;
+}
+
+void DeviceSession::ReportNetworkFailure() {
+  const auto limit =
+      std::chrono::duration_cast<std::chrono::seconds>(socket_.Settings().connectTimeout);
+  Report(message::kNetworkFailed,
+         FailureReason::DescribeNetworkError(linkTarget_, socket_.LastError(),
+                                             std::to_string(limit.count())));
 }
 
 bool DeviceSession::ConnectTransport(LinkTransport& transport, int deviceId) {
@@ -137,21 +158,24 @@ void DeviceSession::PollNetwork(Clock::time_point now) {
       StartLink(1);
     } else if (state == ConnectState::kFailed) {
       socket_.Close();
-      Report(message::kNetworkFailed);
+      ReportNetworkFailure();
       return;
     }
   }
-  if (linked_ && socket_.State() == ConnectState::kConnected &&
-      socket_.OnReceive() != ReceiveResult::kOk) {
-    // The module went away. Nothing more will arrive; the engine's retry counting ends the link
-    // with its give-up message, exactly as for a module that stopped answering.
-    socket_.Close();
+  if (linked_ && socket_.State() == ConnectState::kConnected) {
+    const ReceiveResult received = socket_.OnReceive();
+    if (received != ReceiveResult::kOk) {
+      // The module went away: nothing more will arrive, so the link ends now with the give-up
+      // message instead of after the retries.
+      EndLinkLost(FailureReason::DescribeNetworkError(linkTarget_, socket_.LastError(), ""));
+    }
   }
 }
 
 void DeviceSession::StartLink(int deviceId) {
   linked_ = true;
   deviceMismatch_ = false;
+  repliesAtLinkStart_ = engine_.RepliesReceived();
   Data().SetDeviceAddress(static_cast<std::uint8_t>(std::clamp(deviceId, 1, 250)));
   Data().ClearAllMarks();
   engine_.ResetReceiver();
@@ -301,13 +325,24 @@ void DeviceSession::OnProgress(int position) {
   }
 }
 
-void DeviceSession::OnGiveUp(const std::string& text) {
+void DeviceSession::OnGiveUp(const std::string& text, const std::string& reason) {
+  const bool answered = engine_.RepliesReceived() != repliesAtLinkStart_;
   CloseLink();
-  Report(text);
+  Report(text, !reason.empty()
+                   ? reason
+                   : FailureReason::Describe(linkTarget_, answered ? FailureCause::kStoppedAnswering
+                                                                   : FailureCause::kNeverAnswered));
 }
 
-void DeviceSession::OnOpenFailed(const std::string& text) {
-  Report(text);
+void DeviceSession::EndLinkLost(const std::string& reason) {
+  const std::string text = engine_.Policy().giveUpMessage;
+  CloseLink();
+  Report(text, reason);
+}
+
+void DeviceSession::OnOpenFailed(const std::string& text, const std::string& reason) {
+  linkTarget_ = engine_.SerialDevicePath();
+  Report(text, reason);
 }
 
 // --- Screen operations -------------------------------------------------------------------------
@@ -633,7 +668,8 @@ bool DeviceSession::LoadProgramFile(const std::filesystem::path& path) {
 
 bool DeviceSession::ReadProgramFile(const std::filesystem::path& path) {
   if (!DocumentFiles::LoadProgram(document_, path)) {
-    Report(std::string(profile_.Files().programReadError));
+    Report(std::string(profile_.Files().programReadError),
+           FileDiagnosis::DescribeRead(path, FileKind::kProgram));
     return false;
   }
   SetTitle(path.filename().string());
@@ -643,7 +679,8 @@ bool DeviceSession::ReadProgramFile(const std::filesystem::path& path) {
 
 bool DeviceSession::SaveProgramFile(const std::filesystem::path& path) {
   if (!DocumentFiles::SaveProgram(document_, path)) {
-    Report(std::string(profile_.Files().programWriteError));
+    Report(std::string(profile_.Files().programWriteError),
+           FileDiagnosis::DescribeWrite(path, errno));
     return false;
   }
   return true;
@@ -651,7 +688,8 @@ bool DeviceSession::SaveProgramFile(const std::filesystem::path& path) {
 
 bool DeviceSession::LoadBankFile(const std::filesystem::path& path) {
   if (!DocumentFiles::LoadBank(document_, path)) {
-    Report(std::string(profile_.Files().bankReadError));
+    Report(std::string(profile_.Files().bankReadError),
+           FileDiagnosis::DescribeRead(path, FileKind::kBank));
     return false;
   }
   return true;
@@ -659,7 +697,7 @@ bool DeviceSession::LoadBankFile(const std::filesystem::path& path) {
 
 bool DeviceSession::SaveBankFile(const std::filesystem::path& path) {
   if (!DocumentFiles::SaveBank(document_, path)) {
-    Report(std::string(profile_.Files().bankWriteError));
+    Report(std::string(profile_.Files().bankWriteError), FileDiagnosis::DescribeWrite(path, errno));
     return false;
   }
   return true;
@@ -674,8 +712,9 @@ bool DeviceSession::RequireLink() {
   return linked_;
 }
 
-void DeviceSession::Report(const std::string& text) {
+void DeviceSession::Report(const std::string& text, const std::string& detail) {
   lastMessage_ = text;
+  lastDetail_ = detail;
   if (listener_ != nullptr) {
     listener_->OnMessage(text);
   }

@@ -58,11 +58,13 @@ class DeviceSession : private CommandListener {
   // (the message has been reported).
   bool ConnectSerial(const std::string& portName, int deviceId,
                      CSerialWnd::Destination destination);
-  // Starts connecting to the wireless module; PollNetwork() finishes it. False when the connect
-  // failed at once (reported as "Unable to Open NetWork!").
+  // Starts connecting to the wireless module at `address` (dotted IPv4); PollNetwork() finishes
+  // it. False when the connect failed at once (reported as "Unable to Open NetWork!").
   bool ConnectNetwork(const std::string& address, Clock::time_point now);
-  // The same on another TCP port than the settings' one.
-  bool ConnectNetwork(const std::string& address, std::uint16_t port, Clock::time_point now);
+  // The same on another TCP port than the settings' one. `shownAs` is what the user typed (a
+  // host name resolved to `address`), named in the messages; empty for the address itself.
+  bool ConnectNetwork(const std::string& address, std::uint16_t port, Clock::time_point now,
+                      const std::string& shownAs = {});
   // Opens the link over a transport the caller owns (an in-process virtual processor, a test
   // double); the caller hands received bytes to Engine().FeedBytes(). Serial timing applies.
   bool ConnectTransport(LinkTransport& transport, int deviceId);
@@ -79,7 +81,8 @@ class DeviceSession : private CommandListener {
   // One expiry of the link timer (Profile().timerMs while linked).
   void Tick();
   // The serial port's event message, on the owner's thread.
-  void OnSerialEvent(std::uint32_t eventMask) { engine_.OnSerialEvent(eventMask); }
+  // Pass the whole wParam: its high half carries the faults (a device that went away).
+  void OnSerialEvent(std::uint32_t wParam) { engine_.OnSerialEvent(wParam); }
   // Finishes a pending TCP connect and takes what the socket received.
   void PollNetwork(Clock::time_point now);
 
@@ -135,6 +138,11 @@ class DeviceSession : private CommandListener {
   void SetCurrentUserProgram(int slot) { currentUserProgram_ = slot; }
   void SetProgramName(int slot, const std::string& name);
   [[nodiscard]] const std::string& LastMessage() const { return lastMessage_; }
+  // What failed and why, for the last message (the device, address or file and the reason);
+  // empty when the message says it all. Views show it beside the message.
+  [[nodiscard]] const std::string& LastMessageDetail() const { return lastDetail_; }
+  // The device path or "address:port" of the current or last link.
+  [[nodiscard]] const std::string& LinkTarget() const { return linkTarget_; }
   [[nodiscard]] const std::string& Title() const { return title_; }
   // Queued requests other than level-meter polls: what an operation still waits for.
   [[nodiscard]] int OutstandingRequests() const;
@@ -147,9 +155,14 @@ class DeviceSession : private CommandListener {
   void OnConfigurationReported(int code) override;
   void OnLevelsUpdated() override;
   void OnProgress(int position) override;
-  void OnGiveUp(const std::string& message) override;
-  void OnOpenFailed(const std::string& message) override;
+  void OnGiveUp(const std::string& message, const std::string& reason) override;
+  void OnOpenFailed(const std::string& message, const std::string& reason) override;
+  // Ends the link at once with the link's give-up message and `reason`.
+  void EndLinkLost(const std::string& reason);
 
+  bool StartNetworkLink(const std::string& address, Clock::time_point now,
+                        const std::string& shownAs);
+  void ReportNetworkFailure();
   void StartLink(int deviceId);
   void QueueConnectReads();
   void CloseLink();
@@ -166,7 +179,7 @@ class DeviceSession : private CommandListener {
   void QueueInputWrites(const CAudio_Data& data, int slot, bool markEachLast);
   void QueueChannelWrite(bool isOutput, int channel);
   void NotifyChannel(bool isOutput, int channel);
-  void Report(const std::string& text);
+  void Report(const std::string& text, const std::string& detail = {});
   void SetTitle(const std::string& title);
   [[nodiscard]] bool RequireLink();
 
@@ -192,6 +205,9 @@ class DeviceSession : private CommandListener {
   int currentUserProgram_ = 0;
   std::optional<std::filesystem::path> bankFileForUpload_;
   std::string lastMessage_;
+  std::string lastDetail_;
+  std::string linkTarget_;
+  long repliesAtLinkStart_ = 0;
   std::string title_;
 };
 

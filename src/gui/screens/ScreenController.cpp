@@ -154,9 +154,9 @@ void ScreenController::Connect(const ConnectSettings& settings) {
 void ScreenController::ConnectSerial(const QString& portName, int deviceId) {
   // The port's listener thread only hands the event to the GUI thread.
   auto destination = [this](const SerialMessage& message) {
-    const std::uint32_t events = message.wParam & 0xFFFFu;
+    const std::uint32_t wParam = message.wParam;
     QMetaObject::invokeMethod(
-        this, [this, events] { session_.OnSerialEvent(events); }, Qt::QueuedConnection);
+        this, [this, wParam] { session_.OnSerialEvent(wParam); }, Qt::QueuedConnection);
   };
   session_.ConnectSerial(portName.toStdString(), deviceId, destination);
 }

@@ -76,10 +76,14 @@ struct RecordingListener : CommandListener {
   }
   void OnLevelsUpdated() override { events.push_back("levels"); }
   void OnProgress(int position) override { progress.push_back(position); }
-  void OnGiveUp(const std::string& message) override { giveUps.push_back(message); }
+  void OnGiveUp(const std::string& message, const std::string& reason) override {
+    giveUps.push_back(message);
+    giveUpReasons.push_back(reason);
+  }
   std::vector<std::string> events;
   std::vector<int> progress;
   std::vector<std::string> giveUps;
+  std::vector<std::string> giveUpReasons;
 };
 
 struct RecordingSink : ReplySink {

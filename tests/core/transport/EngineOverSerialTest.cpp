@@ -11,8 +11,12 @@ namespace {
 using testing::Bytes;
 
 struct OpenListener : testing::RecordingListener {
-  void OnOpenFailed(const std::string& message) override { openFailures.push_back(message); }
+  void OnOpenFailed(const std::string& message, const std::string& reason) override {
+    openFailures.push_back(message);
+    openReasons.push_back(reason);
+  }
   std::vector<std::string> openFailures;
+  std::vector<std::string> openReasons;
 };
 
 class EngineOverSerialTest : public ::testing::Test {

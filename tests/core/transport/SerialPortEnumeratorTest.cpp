@@ -54,7 +54,8 @@ class FakeSystem {
 std::vector<SerialPortEntry> Enumerate(const FakeSystem& system,
                                        std::vector<std::string> userPorts = {},
                                        bool check = false) {
-  std::vector<SerialPortEntry> list = {SerialPortEntry{"stale", "stale", "stale", 0, "stale"}};
+  std::vector<SerialPortEntry> list = {
+      SerialPortEntry{"stale", "stale", "stale", 0, "stale", true, ""}};
   SerialPortEnumerator({system.Sys(), system.Dev(), std::move(userPorts)})
       .EnumeratePorts(list, check);
   return list;
