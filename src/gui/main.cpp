@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
   options.process(application);
 
   korvex::CKorvexLinkApp app;
-  app.Start(QDir::current());
+  app.Start(korvex::UserFolders::Standard());
   if (options.isSet(virtualProcessor)) {
     if (auto* controller = app.Controller()) {
       korvex::ConnectSettings settings;

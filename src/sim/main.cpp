@@ -1,5 +1,6 @@
 // korvexlink-sim: a virtual loudspeaker processor on 127.0.0.1 TCP and/or a pseudo-terminal.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,8 @@
 
 #include "SimServer.h"
 #include "SimStateFile.h"
+#include "base/FailureReason.h"
+#include "programs/FileDiagnosis.h"
 
 namespace {
 
@@ -118,9 +121,27 @@ int main(int argc, char** argv) {
     state.configuration = static_cast<std::uint8_t>(config);
   }
 
+  // The state is saved at exit: a folder it cannot be saved in is refused now, before a session
+  // whose state would be lost.
+  if (!statePath.empty()) {
+    if (const auto problem = korvex::FileDiagnosis::WriteProblem(statePath)) {
+      std::cerr << "korvexlink-sim: cannot save the state: "
+                << korvex::FileDiagnosis::Describe(statePath, *problem) << "\n";
+      return 1;
+    }
+  }
+
   std::signal(SIGPIPE, SIG_IGN);  // a closed log pipe or peer must not end the program
   const sigset_t stopSignals = BlockStopSignals();
   korvex::SimServer server(options, std::move(state));
+  // A log file is opened before anything is announced; standard output only after the
+  // announcement lines, so that they come first.
+  const bool logToFile = !logTarget.empty() && logTarget != "-";
+  if (logToFile && !server.Log().OpenSink(logTarget)) {
+    std::cerr << "korvexlink-sim: cannot open log "
+              << korvex::FailureReason::DescribeFileError(logTarget, errno) << "\n";
+    return 1;
+  }
   if (!server.Start()) {
     std::cerr << "korvexlink-sim: " << server.Error() << "\n";
     return 1;
@@ -132,11 +153,8 @@ int main(int argc, char** argv) {
     std::printf("pty %s\n", server.PtyPath().c_str());
   }
   std::fflush(stdout);
-  // Opened only now so that the lines above come first on standard output.
-  if (!logTarget.empty() && !server.Log().OpenSink(logTarget)) {
-    std::cerr << "korvexlink-sim: cannot open log " << logTarget << "\n";
-    server.Stop();
-    return 1;
+  if (logTarget == "-") {
+    (void)server.Log().OpenSink(logTarget);
   }
 
   int received = 0;

@@ -40,6 +40,7 @@ class LinkDialogsTest : public QObject {
   void serialOkRefusesNullPort();
   void networkOkReturnsAddress();
   void networkOkRefusesMalformedAddress();
+  void portsThisUserMayNotOpenAreMarked();
   void virtualProcessorChoice();
   void cancelButtonsReject_data();
   void cancelButtonsReject();
@@ -162,6 +163,21 @@ void LinkDialogsTest::networkOkRefusesMalformedAddress() {
   QCOMPARE(shown.size(), 1);
   QVERIFY(dialog.isVisible());
   QCOMPARE(dialog.Result().address, QStringLiteral("10.0.0.1"));
+}
+
+void LinkDialogsTest::portsThisUserMayNotOpenAreMarked() {
+  std::vector<SerialPortEntry> ports = Ports({{"ttyS0", false}, {"ttyUSB0", true}});
+  ports[1].accessible = false;
+  ports[1].accessProblem = "permission denied: join the group 'dialout'";
+  CConnectDlg dialog(ports, QString(), QString());
+  QComboBox* box = dialog.PortBox();
+  QVERIFY(box->itemIcon(0).isNull());
+  QVERIFY(box->itemData(0, Qt::ToolTipRole).isNull());
+  QVERIFY(!box->itemIcon(1).isNull());
+  QCOMPARE(box->itemData(1, Qt::ToolTipRole).toString(),
+           QStringLiteral("You may not open this port: permission denied: join the group "
+                          "'dialout'"));
+  QCOMPARE(box->itemText(1), QStringLiteral("ttyUSB0"));  // the port name itself is unchanged
 }
 
 void LinkDialogsTest::virtualProcessorChoice() {

@@ -316,7 +316,7 @@ void ModelVariantsTest::virtualProcessorLinksOverItsPty() {
 void ModelVariantsTest::switchingFamiliesLeavesNothingBehind() {
   QTemporaryDir work;
   CKorvexLinkApp app;
-  app.Start(QDir(work.path()));
+  app.Start(UserFolders{QDir(work.path()), QDir(work.path())});
   CMainFrame& frame = app.MainFrame();
   // Windows (frame, menus, transfer box, popups) per family, counted on the first visit.
   std::map<ScreenModel, qsizetype> windows;

@@ -195,7 +195,7 @@ void ScreenLinkTest::transferBoxCoversTheReadBack() {
 void ScreenLinkTest::screensComeAndGoWithTheirControllers() {
   QTemporaryDir work;
   CKorvexLinkApp app;
-  app.Start(QDir(work.path()));
+  app.Start(UserFolders{QDir(work.path()), QDir(work.path())});
   ScreenController* first = app.Controller();
   QVERIFY(first != nullptr);
   app.MainFrame().OnTallis48();  // closes the screen and opens a new one with a new session

@@ -29,8 +29,8 @@ const FileProfile& FileProfileFor(ScreenModel model) {
 }
 
 std::filesystem::path DialogFolder(const FileProfile& profile,
-                                   const std::filesystem::path& workingDirectory) {
-  return profile.usesMusicFolder ? workingDirectory / kMusicFolderName : workingDirectory;
+                                   const std::filesystem::path& userFolder) {
+  return profile.usesMusicFolder ? userFolder / kMusicFolderName : userFolder;
 }
 
 std::string WithExtension(std::string name, std::string_view extension) {
@@ -40,8 +40,8 @@ std::string WithExtension(std::string name, std::string_view extension) {
   return name;
 }
 
-bool EnsureMusicFolder(const std::filesystem::path& workingDirectory) {
-  const std::filesystem::path folder = workingDirectory / kMusicFolderName;
+bool EnsureMusicFolder(const std::filesystem::path& userFolder) {
+  const std::filesystem::path folder = userFolder / kMusicFolderName;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   return std::filesystem::is_directory(folder, error);

@@ -60,6 +60,11 @@ class PasswordFile {
   [[nodiscard]] bool Unlocks(std::string_view typed) const;
 
   const std::filesystem::path& path() const { return path_; }
+  // "sn.dia" in the per-user application-data folder the application chose; the lock must not
+  // depend on the folder the program was started from.
+  static std::filesystem::path PathIn(const std::filesystem::path& appDataFolder) {
+    return appDataFolder / kPasswordFileName;
+  }
 
   // The archive form of the file: one string.
   static std::vector<std::uint8_t> EncodeFile(std::string_view text);

@@ -1,17 +1,39 @@
 #include "app/KorvexLink.h"
 
+#include <QStandardPaths>
 #include <filesystem>
 
 #include "app/MainFrm.h"
 #include "app/RecentFileList.h"
 #include "programs/FileProfile.h"
+#include "programs/PasswordFile.h"
 #include "screens/ModelScreen.h"
 #include "screens/ScreenController.h"
 
 namespace korvex {
 
-bool EnsureMusicFolder(const QDir& workingDir) {
-  return EnsureMusicFolder(std::filesystem::path(workingDir.absolutePath().toStdString()));
+bool EnsureMusicFolder(const QDir& userFolder) {
+  return EnsureMusicFolder(std::filesystem::path(userFolder.absolutePath().toStdString()));
+}
+
+UserFolders UserFolders::Standard() {
+  UserFolders folders;
+  folders.documents =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/KorvexLink");
+  folders.appData = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+  return folders;
+}
+
+QString UserFolders::ProgramFolder() const {
+  return QString::fromStdString(
+      DialogFolder(FileProfileFor(ScreenModel::k4x8), documents.absolutePath().toStdString())
+          .string());
+}
+
+QString UserFolders::PasswordFilePath() const {
+  appData.mkpath(QStringLiteral("."));
+  return QString::fromStdString(
+      PasswordFile::PathIn(appData.absolutePath().toStdString()).string());
 }
 
 CKorvexLinkApp::CKorvexLinkApp()
@@ -33,10 +55,11 @@ CKorvexLinkApp::CKorvexLinkApp()
 
 CKorvexLinkApp::~CKorvexLinkApp() = default;
 
-void CKorvexLinkApp::Start(const QDir& workingDir) {
+void CKorvexLinkApp::Start(const UserFolders& folders) {
+  folders_ = folders;
   mainFrame_->OpenStartScreen();
   mainFrame_->show();
-  EnsureMusicFolder(workingDir);
+  EnsureMusicFolder(folders_.documents);
 }
 
 }  // namespace korvex

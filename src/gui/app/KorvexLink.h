@@ -1,4 +1,4 @@
-// Start-up of the desktop application: settings, the program folder, the main window and the
+// Start-up of the desktop application: settings, the per-user folders, the main window and the
 // first screen.
 #pragma once
 
@@ -13,9 +13,24 @@ class ModelScreen;
 class ScreenController;
 class RecentFileList;
 
-// Creates the folder "MusicFile" in `workingDir` unless something of that name exists there.
+// Creates the folder "MusicFile" in `userFolder` unless something of that name exists there.
 // Returns whether a folder of that name exists afterwards.
-bool EnsureMusicFolder(const QDir& workingDir);
+bool EnsureMusicFolder(const QDir& userFolder);
+
+// The folders the application keeps its files in, the same whatever folder it was started
+// from: program and bank files below `documents` (in "MusicFile"), the lock's password file in
+// `appData`. Both are created on first use.
+struct UserFolders {
+  QDir documents;
+  QDir appData;
+
+  // The user's documents folder + "KorvexLink", and the application-data folder
+  // (QStandardPaths).
+  [[nodiscard]] static UserFolders Standard();
+  // The 4x8 screen's program folder and the password file within these folders.
+  [[nodiscard]] QString ProgramFolder() const;
+  [[nodiscard]] QString PasswordFilePath() const;
+};
 
 class CKorvexLinkApp {
  public:
@@ -27,14 +42,17 @@ class CKorvexLinkApp {
   CKorvexLinkApp(const CKorvexLinkApp&) = delete;
   CKorvexLinkApp& operator=(const CKorvexLinkApp&) = delete;
 
-  // Builds the main window with the 4-input/8-output screen and shows it.
-  void Start(const QDir& workingDir);
+  // Builds the main window with the 4-input/8-output screen and shows it; creates the program
+  // folder in `folders`.
+  void Start(const UserFolders& folders);
+  [[nodiscard]] const UserFolders& Folders() const { return folders_; }
   [[nodiscard]] CMainFrame& MainFrame() const { return *mainFrame_; }
   // The open screen's controller; null while no screen is open.
   [[nodiscard]] ScreenController* Controller() const { return controller_.get(); }
 
  private:
   QSettings settings_;
+  UserFolders folders_;
   std::unique_ptr<RecentFileList> recentFiles_;
   std::unique_ptr<CMainFrame> mainFrame_;
   // The open screen's link to its processor; goes before the screen does (declared after the

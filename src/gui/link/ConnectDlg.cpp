@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QStyle>
 #include <algorithm>
 
+#include "Serial/SerialLink.h"
+#include "base/FailureReason.h"
+#include "net/NetworkAddress.h"
 #include "net/NetworkSettings.h"
 
 namespace korvex {
@@ -85,8 +88,10 @@ PortListChoice CConnectDlg::FillPortList(const std::vector<SerialPortEntry>& por
 
 CConnectDlg::CConnectDlg(const std::vector<SerialPortEntry>& ports, const QString& portName,
                          const QString& address, QWidget* parent)
-    : QDialog(parent), showMessage_([](QWidget* owner, const QString& text) {
-        QMessageBox::warning(owner, owner->windowTitle(), text);
+    : QDialog(parent), showMessage_([](QWidget* owner, const QString& text, const QString& detail) {
+        QMessageBox box(QMessageBox::Warning, owner->windowTitle(), text, QMessageBox::Ok, owner);
+        box.setInformativeText(detail);
+        box.exec();
       }) {
   setWindowTitle(QStringLiteral("Connect"));
   auto* grid = new QGridLayout(this);
@@ -94,21 +99,40 @@ CConnectDlg::CConnectDlg(const std::vector<SerialPortEntry>& ports, const QStrin
   const PortListChoice choice = FillPortList(ports, portName);
   result_.portName = choice.portName;
   result_.address = address.isEmpty() ? DefaultAddress() : address;
-  BuildSerialPart(choice);
+  BuildSerialPart(choice, ports);
   BuildNetworkPart(result_.address);
   BuildVirtualPart();
 }
 
-void CConnectDlg::BuildSerialPart(const PortListChoice& ports) {
+void CConnectDlg::SetMessageFunction(MessageFunction show) {
+  showMessage_ = [show = std::move(show)](QWidget* owner, const QString& text, const QString&) {
+    show(owner, text);
+  };
+}
+
+void CConnectDlg::BuildSerialPart(const PortListChoice& ports,
+                                  const std::vector<SerialPortEntry>& entries) {
   auto* grid = static_cast<QGridLayout*>(layout());
   grid->addWidget(Heading(QStringLiteral("Com Connect"), this), 0, 0, 1, 3);
   grid->addWidget(new QLabel(QStringLiteral("Com Select:"), this), 1, 0);
   portBox_ = new QComboBox(this);
+  portBox_->setObjectName(QStringLiteral("portBox"));
+  // Any device path may be typed besides the listed ports (a pseudo-terminal, a by-id link).
+  portBox_->setEditable(true);
+  portBox_->setInsertPolicy(QComboBox::NoInsert);
   portBox_->addItems(ports.items);
+  for (const SerialPortEntry& entry : entries) {
+    const int row = portBox_->findText(QString::fromStdString(entry.portName));
+    if (row >= 0 && !entry.accessible) {
+      portBox_->setItemIcon(row, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+      portBox_->setItemData(row, kNoAccessTip + QString::fromStdString(entry.accessProblem),
+                            Qt::ToolTipRole);
+    }
+  }
   portBox_->setCurrentIndex(ports.selected);
   grid->addWidget(portBox_, 1, 1, 1, 2);
   connect(portBox_, &QComboBox::currentTextChanged, this,
-          [this](const QString& text) { result_.portName = text; });
+          [this](const QString& text) { result_.portName = text.trimmed(); });
 
   // The device id is always 1; the chooser exists but stays hidden.
   auto* idLabel = new QLabel(QStringLiteral("Device_id:"), this);
@@ -141,10 +165,11 @@ void CConnectDlg::BuildNetworkPart(const QString& address) {
   grid->addWidget(heading, 4, 0, 1, 3);
   addressField_ = new QLineEdit(address, this);
   addressField_->setObjectName(QStringLiteral("IPAddress1"));
-  // Four dotted decimal numbers 0..255, as an address field accepts them.
-  const QString octet = QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])");
-  addressField_->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("^%1(\\.%1){3}$").arg(octet)), addressField_));
+  addressField_->setPlaceholderText(QStringLiteral("ADDRESS[:PORT]"));
+  addressField_->setToolTip(
+      QStringLiteral("IPv4 address or host name of the wireless module, optionally with :PORT "
+                     "(default %1)")
+          .arg(NetworkSettings{}.port));
   grid->addWidget(addressField_, 5, 0, 1, 3);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("networkOk"));
@@ -173,11 +198,24 @@ void CConnectDlg::BuildVirtualPart() {
   connect(start, &QPushButton::clicked, this, &CConnectDlg::AcceptVirtual);
 }
 
+void CConnectDlg::Refuse(const QString& text, const QString& detail) {
+  showMessage_(this, text, detail);
+}
+
 void CConnectDlg::AcceptSerial() {
-  if (result_.portName == QLatin1String(kNoPort)) {
-    showMessage_(this, QStringLiteral("Unable to open COM-port!"));
+  const QString typed = portBox_->currentText().trimmed();
+  if (typed.isEmpty() || typed == QLatin1String(kNoPort)) {
+    Refuse(QStringLiteral("Unable to open COM-port!"),
+           QStringLiteral("No serial port was found; type the device path of the port."));
     return;
   }
+  if (SerialLink::DevicePathFor(typed.toStdString()).empty()) {
+    Refuse(QStringLiteral("Unable to open COM-port!"),
+           QString::fromStdString(
+               FailureReason::Describe(typed.toStdString(), FailureCause::kNotADevicePath)));
+    return;
+  }
+  result_.portName = typed;
   result_.choice = ConnectChoice::Serial;
   accept();
 }
@@ -186,11 +224,14 @@ void CConnectDlg::AcceptNetwork() {
   if (!NetworkShown()) {
     return;
   }
-  if (!addressField_->hasAcceptableInput()) {
-    showMessage_(this, QStringLiteral("Invalid network address!"));
+  const QString typed = addressField_->text().trimmed();
+  if (!NetworkAddress::Parse(typed.toStdString(), NetworkSettings{}.port)) {
+    Refuse(QStringLiteral("Invalid network address!"),
+           QString::fromStdString(
+               FailureReason::Describe(typed.toStdString(), FailureCause::kBadAddress)));
     return;
   }
-  result_.address = addressField_->text();
+  result_.address = typed;
   result_.choice = ConnectChoice::Network;
   result_.deviceId = 1;
   accept();

@@ -1,10 +1,15 @@
 #include "screens/ScreenController.h"
 
 #include <QMessageBox>
+#include <QSettings>
 #include <QSocketNotifier>
+#include <QThread>
+#include <memory>
 
 #include "Serial/SerialPortEnumerator.h"
 #include "SimServer.h"
+#include "app/KorvexLink.h"
+#include "base/FailureReason.h"
 #include "filters/CFStatic.h"
 #include "link/DisplayDlg.h"
 #include "net/NetworkSettings.h"
@@ -34,6 +39,10 @@ std::uint8_t VirtualConfiguration(ScreenModel model) {
   return configuration::k4x8;
 }
 
+QSettings LinkSettings() {
+  return QSettings(QString::fromLatin1(CKorvexLinkApp::kSettingsKey), QStringLiteral("KorvexLink"));
+}
+
 }  // namespace
 
 ScreenController::ScreenController(ModelScreen& view, QObject* parent)
@@ -42,11 +51,19 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
       session_(view.Model()),
       transferBox_(std::make_unique<CDisplayDlg>(&view, [this] { return session_.State().busy; })) {
   session_.SetListener(this);
-  showMessage_ = [this](const QString& text) {
-    QMessageBox::warning(&view_, view_.window()->windowTitle(), text);
+  showMessage_ = [this](const QString& text, const QString& detail) {
+    QMessageBox box(QMessageBox::Warning, view_.window()->windowTitle(), text, QMessageBox::Ok,
+                    &view_);
+    box.setInformativeText(detail);
+    box.exec();
   };
   chooseLink_ = [this](ConnectSettings& settings) { return ChooseLink(settings); };
-  address_ = QString::fromStdString(NetworkSettings{}.address);
+  const QSettings remembered = LinkSettings();
+  portName_ = remembered.value(QLatin1String(kLastPortKey)).toString();
+  address_ =
+      remembered
+          .value(QLatin1String(kLastAddressKey), QString::fromStdString(NetworkSettings{}.address))
+          .toString();
 
   linkTimer_.setTimerType(Qt::PreciseTimer);
   connect(&linkTimer_, &QTimer::timeout, this, [this] { session_.Tick(); });
@@ -96,7 +113,7 @@ ScreenController::~ScreenController() {
   session_.SetListener(nullptr);
   linkTimer_.stop();
   networkTimer_.stop();
-  socketNotifier_.reset();
+  DropSocketNotifier();
   session_.Disconnect();
   if (virtualProcessor_) {
     virtualProcessor_->Stop();
@@ -105,7 +122,21 @@ ScreenController::~ScreenController() {
 
 // --- Connecting ------------------------------------------------------------------------------
 
+void ScreenController::SetMessageFunction(MessageFunction show) {
+  showMessage_ = [show = std::move(show)](const QString& text, const QString&) { show(text); };
+}
+
+void ScreenController::Show(const QString& text, const QString& detail) {
+  showMessage_(text, detail);
+}
+
 void ScreenController::OnConnection() {
+  ++connectAttempt_;
+  if (resolving_) {
+    resolving_ = false;  // the lookup's answer will be dropped
+    RefreshView();
+    return;
+  }
   if (session_.Linked() || session_.Connecting()) {
     session_.Disconnect();
     networkTimer_.stop();
@@ -130,21 +161,16 @@ bool ScreenController::ChooseLink(ConnectSettings& settings) {
 }
 
 void ScreenController::Connect(const ConnectSettings& settings) {
+  ++connectAttempt_;
   switch (settings.choice) {
     case ConnectChoice::Serial:
       portName_ = settings.portName;
+      RememberLink();
       ConnectSerial(portName_, settings.deviceId);
       return;
-    case ConnectChoice::Network: {
-      address_ = settings.address;
-      // "ADDRESS" or "ADDRESS:PORT"; the module's own port unless one is given.
-      const QStringList parts = address_.split(QLatin1Char(':'));
-      const std::uint16_t port = parts.size() == 2 ? parts[1].toUShort() : NetworkSettings{}.port;
-      if (session_.ConnectNetwork(parts[0].toStdString(), port, DeviceSession::Clock::now())) {
-        StartNetworkPolling();
-      }
+    case ConnectChoice::Network:
+      ConnectNetwork(settings.address);
       return;
-    }
     case ConnectChoice::VirtualProcessor:
       ConnectVirtualProcessor();
       return;
@@ -176,7 +202,7 @@ void ScreenController::ConnectVirtualProcessor() {
     if (!virtualProcessor_->Start()) {
       const QString why = QString::fromStdString(virtualProcessor_->Error());
       virtualProcessor_.reset();
-      showMessage_(kVirtualProcessorFailed + why);
+      Show(kVirtualProcessorFailed + why, QString());
       return;
     }
   }
@@ -188,6 +214,62 @@ void ScreenController::ConnectVirtualProcessor() {
                               DeviceSession::Clock::now())) {
     StartNetworkPolling();
   }
+}
+
+void ScreenController::ConnectNetwork(const QString& typed) {
+  // "ADDRESS" or "ADDRESS:PORT"; the module's own port unless one is given.
+  const auto address = NetworkAddress::Parse(typed.toStdString(), NetworkSettings{}.port);
+  if (!address) {
+    Show(QString::fromLatin1(message::kNetworkFailed),
+         QString::fromStdString(
+             FailureReason::Describe(typed.toStdString(), FailureCause::kBadAddress)));
+    return;
+  }
+  address_ = typed;
+  RememberLink();
+  if (address->IsNumeric()) {
+    ConnectResolved(*address, ResolvedHost{address->host, {}});
+    return;
+  }
+  // The lookup may take as long as the system's resolver does: it runs on a thread of its own
+  // and hands its answer back to this thread.
+  resolving_ = true;
+  RefreshView();
+  const int attempt = connectAttempt_;
+  auto resolved = std::make_shared<ResolvedHost>();
+  auto* lookup =
+      QThread::create([resolved, host = address->host] { *resolved = ResolveIpv4(host); });
+  // Delivered on this thread; dropped with the controller when the screen closed meanwhile.
+  connect(lookup, &QThread::finished, this, [this, attempt, name = *address, resolved] {
+    if (attempt != connectAttempt_ || !resolving_) {
+      return;  // cancelled, or overtaken by another connect
+    }
+    resolving_ = false;
+    ConnectResolved(name, *resolved);
+  });
+  connect(lookup, &QThread::finished, lookup, &QObject::deleteLater);
+  lookup->start();
+}
+
+void ScreenController::ConnectResolved(const NetworkAddress& address,
+                                       const ResolvedHost& resolved) {
+  if (resolved.ipv4.empty()) {
+    Show(
+        QString::fromLatin1(message::kNetworkFailed),
+        QString::fromStdString(FailureReason::Describe(address.host, FailureCause::kHostNotFound)));
+    RefreshView();
+    return;
+  }
+  if (session_.ConnectNetwork(resolved.ipv4, address.port, DeviceSession::Clock::now(),
+                              address.host)) {
+    StartNetworkPolling();
+  }
+}
+
+void ScreenController::RememberLink() {
+  QSettings remembered = LinkSettings();
+  remembered.setValue(QLatin1String(kLastPortKey), portName_);
+  remembered.setValue(QLatin1String(kLastAddressKey), address_);
 }
 
 void ScreenController::StartNetworkPolling() {
@@ -207,8 +289,17 @@ bool ScreenController::MayClose() {
 
 // --- Session events --------------------------------------------------------------------------
 
+void ScreenController::DropSocketNotifier() {
+  // This may run inside the notifier's own signal, after the socket was closed: stop watching
+  // the descriptor now, delete the notifier once its signal has returned.
+  if (socketNotifier_) {
+    socketNotifier_->setEnabled(false);
+    socketNotifier_.release()->deleteLater();
+  }
+}
+
 void ScreenController::OnLinkChanged(bool linked) {
-  socketNotifier_.reset();
+  DropSocketNotifier();
   if (linked) {
     linkTimer_.start(session_.Profile().timerMs);
     const int fd = session_.NetworkDescriptor();
@@ -264,8 +355,10 @@ void ScreenController::OnTitleChanged(const std::string& title) {
 void ScreenController::OnMessage(const std::string& text) {
   // Shown after the session has finished what it was doing: a message box runs its own event
   // loop, and the link timer must not tick into the middle of a closing link.
-  QTimer::singleShot(0, this,
-                     [this, message = QString::fromStdString(text)] { showMessage_(message); });
+  QTimer::singleShot(
+      0, this,
+      [this, message = QString::fromStdString(text),
+       detail = QString::fromStdString(session_.LastMessageDetail())] { Show(message, detail); });
 }
 
 // --- Drawing ---------------------------------------------------------------------------------

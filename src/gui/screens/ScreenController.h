@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "link/ConnectDlg.h"
+#include "net/NetworkAddress.h"
 #include "screens/ScreenState.h"
 #include "session/DeviceSession.h"
 #include "session/SessionListener.h"
@@ -28,6 +29,8 @@ class ScreenController : public QObject, private SessionListener {
 
  public:
   using MessageFunction = std::function<void(const QString& text)>;
+  // `detail` names what failed and why (a device, an address or a file and the reason).
+  using DetailedMessageFunction = std::function<void(const QString& text, const QString& detail)>;
   using ConnectFunction = std::function<bool(ConnectSettings& settings)>;
 
   explicit ScreenController(ModelScreen& view, QObject* parent = nullptr);
@@ -40,13 +43,22 @@ class ScreenController : public QObject, private SessionListener {
   [[nodiscard]] SimServer* VirtualProcessor() const { return virtualProcessor_.get(); }
   [[nodiscard]] bool LinkTimerActive() const { return linkTimer_.isActive(); }
 
-  // How messages reach the user (a message box unless replaced, e.g. by tests).
-  void SetMessageFunction(MessageFunction show) { showMessage_ = std::move(show); }
+  // How messages reach the user (a message box with the detail as its informative text unless
+  // replaced, e.g. by tests).
+  void SetMessageFunction(MessageFunction show);
+  void SetDetailedMessageFunction(DetailedMessageFunction show) { showMessage_ = std::move(show); }
   // How the link is chosen (the connect dialog unless replaced); false = cancelled.
   void SetConnectFunction(ConnectFunction choose) { chooseLink_ = std::move(choose); }
 
-  // Opens the link described by `settings` (what the connect dialog returns).
+  // Opens the link described by `settings` (what the connect dialog returns). A host name is
+  // looked up on a worker thread; the window stays usable meanwhile.
   void Connect(const ConnectSettings& settings);
+  // True while a host name of a network link is being looked up.
+  [[nodiscard]] bool Resolving() const { return resolving_; }
+
+  // Where the last serial port and network address are remembered between runs.
+  static constexpr const char* kLastPortKey = "Connect/Port";
+  static constexpr const char* kLastAddressKey = "Connect/Address";
 
   // Asked before the screen closes (another family chosen, the close command); false keeps the
   // screen open. The screen has nothing to keep yet, so it always agrees.
@@ -61,6 +73,11 @@ class ScreenController : public QObject, private SessionListener {
   bool ChooseLink(ConnectSettings& settings);
   void ConnectSerial(const QString& portName, int deviceId);
   void ConnectVirtualProcessor();
+  void ConnectNetwork(const QString& typed);
+  void ConnectResolved(const NetworkAddress& address, const ResolvedHost& resolved);
+  void RememberLink();
+  void DropSocketNotifier();
+  void Show(const QString& text, const QString& detail);
   void StartNetworkPolling();
   void PollNetwork();
   void RefreshView();
@@ -86,10 +103,13 @@ class ScreenController : public QObject, private SessionListener {
   std::unique_ptr<CDisplayDlg> transferBox_;
   std::unique_ptr<SimServer> virtualProcessor_;
   std::unique_ptr<DataViewLauncher> dataView_;
-  MessageFunction showMessage_;
+  DetailedMessageFunction showMessage_;
   ConnectFunction chooseLink_;
   QString portName_;
   QString address_;
+  bool resolving_ = false;
+  // Bumped by every connect and disconnect: a lookup that finishes later than either is dropped.
+  int connectAttempt_ = 0;
 };
 
 }  // namespace korvex
