@@ -9,7 +9,6 @@
 
 #include "SimServer.h"
 #include "SimStateFile.h"
-#include "base/FailureReason.h"
 #include "programs/FileDiagnosis.h"
 
 namespace {
@@ -139,7 +138,7 @@ int main(int argc, char** argv) {
   const bool logToFile = !logTarget.empty() && logTarget != "-";
   if (logToFile && !server.Log().OpenSink(logTarget)) {
     std::cerr << "korvexlink-sim: cannot open log "
-              << korvex::FailureReason::DescribeFileError(logTarget, errno) << "\n";
+              << korvex::FileDiagnosis::DescribeWrite(logTarget, errno) << "\n";
     return 1;
   }
   if (!server.Start()) {

@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Unable to open COM-port!", "/dev/ttyKorvexGone: no such device"},
         FailureCase{"serialNotATerminal", "--port /dev/null names", 1, "Unable to open COM-port!",
                     "/dev/null: not a terminal, so not a serial port"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // The processor's end of the serial link goes away in the middle of a transfer, as when a
 // USB-serial adapter is pulled: the tool ends at once, without spinning, and writes no file.
@@ -402,6 +402,33 @@ TEST_F(CliTest, APulledSerialDeviceEndsTheToolWithinTwoSeconds) {
                                      ": the device went away (unplugged or closed)\n")
         << command;
     EXPECT_FALSE(std::filesystem::exists(bank)) << command;
+  }
+}
+
+}  // namespace
+}  // namespace korvex
+
+namespace korvex {
+namespace {
+
+// The virtual processor refuses a log or state file it cannot write before it announces itself,
+// so that a script waiting for "listening" learns of the failure and no session's state is lost.
+TEST(SimStartTest, UnwritableLogOrStateFailsBeforeListening) {
+  const std::string missing = "/nonexistent-korvex-folder/file";
+  for (const std::string option : {"--log", "--state"}) {
+    const auto dir = std::filesystem::path(::testing::TempDir());
+    const std::string tag = std::to_string(::getpid());
+    const auto outPath = dir / ("sim-out-" + tag + ".txt");
+    const auto errPath = dir / ("sim-err-" + tag + ".txt");
+    const std::string command = std::string("timeout 10 ") + KORVEXLINK_SIM_PATH + " --port 0 " +
+                                option + " " + missing + " >" + outPath.string() + " 2>" +
+                                errPath.string() + " </dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << option;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << option;
+    EXPECT_EQ(ReadText(outPath), "") << option;
+    const std::string err = ReadText(errPath);
+    EXPECT_NE(err.find(missing + ": the folder does not exist"), std::string::npos) << err;
   }
 }
 

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"held", [](const std::string& pty) { return pty; }, "in use by another program"},
         OpenCase{"relative", [](const std::string&) { return std::string("../ttyS0"); },
                  "not a serial device"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Permission denied names the group that owns the node, read from the node itself.
 TEST(SerialOpenPermission, RefusedAccessNamesTheOwningGroupForModes000And660) {
