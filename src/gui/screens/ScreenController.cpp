@@ -14,6 +14,7 @@
 #include "link/DisplayDlg.h"
 #include "net/NetworkSettings.h"
 #include "screens/DataViewLauncher.h"
+#include "screens/EditorPopups.h"
 #include "screens/ModelScreen.h"
 #include "screens/ScreenStateBuilder.h"
 
@@ -81,6 +82,9 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
     session_.TogglePolarity(side == Side::Output, channel);
   });
   connect(&view_, &ModelScreen::channelSelectRequested, this, [this](Side side, int channel) {
+    if (popups_->EqEdits(side, channel)) {
+      return;  // the channel being edited stays shown
+    }
     if (side == Side::Output) {
       auto& record = session_.Data().GetOutput(channel);
       record.SetPresent(record.GetPresent() != 0 ? 0 : 1);
@@ -104,11 +108,13 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
 
   view_.Graph()->Attach(&session_.Data());
   view_.Graph()->Setup();
+  popups_ = std::make_unique<EditorPopups>(view_, session_);
   RefreshView();
   RefreshGraph();
 }
 
 ScreenController::~ScreenController() {
+  popups_.reset();
   view_.Graph()->Attach(nullptr);
   session_.SetListener(nullptr);
   linkTimer_.stop();
@@ -369,6 +375,7 @@ void ScreenController::RefreshView() {
 
 void ScreenController::RefreshGraph() {
   view_.Graph()->Redraw();
+  popups_->Reload();
 }
 
 }  // namespace korvex

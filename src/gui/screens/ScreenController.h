@@ -21,6 +21,7 @@ namespace korvex {
 
 class CDisplayDlg;
 class DataViewLauncher;
+class EditorPopups;
 class ModelScreen;
 class SimServer;
 
@@ -42,6 +43,8 @@ class ScreenController : public QObject, private SessionListener {
   // The built-in virtual processor, once the user chose it; null before.
   [[nodiscard]] SimServer* VirtualProcessor() const { return virtualProcessor_.get(); }
   [[nodiscard]] bool LinkTimerActive() const { return linkTimer_.isActive(); }
+  // The EQ and crossover popups of the screen.
+  [[nodiscard]] EditorPopups* Popups() const { return popups_.get(); }
 
   // How messages reach the user (a message box with the detail as its informative text unless
   // replaced, e.g. by tests).
@@ -103,6 +106,7 @@ class ScreenController : public QObject, private SessionListener {
   std::unique_ptr<CDisplayDlg> transferBox_;
   std::unique_ptr<SimServer> virtualProcessor_;
   std::unique_ptr<DataViewLauncher> dataView_;
+  std::unique_ptr<EditorPopups> popups_;
   DetailedMessageFunction showMessage_;
   ConnectFunction chooseLink_;
   QString portName_;

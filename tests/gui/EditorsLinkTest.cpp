@@ -1,0 +1,175 @@
+// EQ and crossover editing on the 4x8 screen against the virtual processor over loopback TCP:
+// what reaches the processor from a drag in the graph and from the editors' fields.
+#include <QtTest>
+
+#include "EditorTestSteps.h"
+
+#include "SimLog.h"
+#include "SimServer.h"
+#include "controls/NumEdit.h"
+#include "controls/XPStyleButton.h"
+#include "filters/CFStatic.h"
+#include "filters/EQ.h"
+#include "filters/EQDlg.h"
+#include "filters/EqPopup.h"
+#include "filters/XOverPopup.h"
+#include "model/Audio_Data.h"
+#include "screens/EditorPopups.h"
+#include "screens/ScreenController.h"
+#include "screens/VQ4_8View.h"
+
+using namespace korvex;
+using namespace korvex::test;
+
+namespace {
+
+constexpr int kLinkTimeoutMs = 20000;
+constexpr int kQuietMs = 300;  // ten link-timer ticks
+
+// Every write the processor received, as the hex of its frame.
+std::vector<std::string> Writes(SimServer& sim) {
+  std::vector<std::string> writes;
+  for (const std::string& line : sim.Log().Lines("rx")) {
+    if (line.compare(6, 2, "A1") == 0) {
+      writes.push_back(line.substr(3));
+    }
+  }
+  return writes;
+}
+
+// The write the editor's own data set builds for element `element` of a channel as it is now.
+std::string ExpectedWrite(const CAudio_Data& data, bool isOutput, int channel, int element) {
+  CAudio_Data copy;
+  copy.SetModelType(data.GetModelType());
+  copy.SetDeviceAddress(data.GetDeviceAddress());
+  CEQ& chain = isOutput ? copy.GetOutput(channel).GetEQ() : copy.GetInput(channel).GetEQ();
+  chain.CopyFrom(isOutput ? data.GetOutput(channel).GetEQ() : data.GetInput(channel).GetEQ());
+  copy.ClearAllMarks();
+  chain.GetAt(element).SetChanged(1);
+  return SimLog::Hex(copy.NextRequest()->Data());
+}
+
+}  // namespace
+
+class EditorsLinkTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void hoverSendsNothingAndADragSendsOnlyTheDraggedBand();
+  void eqFieldEditSendsOneWriteOfTheBand();
+  void crossoverFieldEditSendsOneWriteOfTheOutput();
+
+ private:
+  void WaitIdle();
+
+  std::unique_ptr<SimServer> sim_;
+  std::unique_ptr<CVQ4_8View> view_;
+  std::unique_ptr<ScreenController> controller_;
+};
+
+void EditorsLinkTest::init() {
+  view_ = std::make_unique<CVQ4_8View>();
+  view_->show();
+  view_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(view_.get()));
+  controller_ = std::make_unique<ScreenController>(*view_);
+  controller_->SetMessageFunction([](const QString& text) { QFAIL(qPrintable(text)); });
+  SimServerOptions options;
+  sim_ = std::make_unique<SimServer>(options);
+  QVERIFY2(sim_->Start(), sim_->Error().c_str());
+  const QString address = QStringLiteral("127.0.0.1:%1").arg(sim_->Port());
+  controller_->SetConnectFunction([address](ConnectSettings& settings) {
+    settings.choice = ConnectChoice::Network;
+    settings.address = address;
+    return true;
+  });
+  QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);
+  DeviceSession& session = controller_->Session();
+  QTRY_VERIFY_WITH_TIMEOUT(session.Linked() && session.OutstandingRequests() == 0, kLinkTimeoutMs);
+  QTRY_VERIFY(view_->isEnabled());
+}
+
+void EditorsLinkTest::cleanup() {
+  controller_.reset();
+  view_.reset();
+  if (sim_) {
+    sim_->Stop();
+    sim_.reset();
+  }
+}
+
+void EditorsLinkTest::WaitIdle() {
+  DeviceSession& session = controller_->Session();
+  QTRY_VERIFY_WITH_TIMEOUT(!session.Data().AnyMarked() && session.OutstandingRequests() == 0, 5000);
+}
+
+void EditorsLinkTest::hoverSendsNothingAndADragSendsOnlyTheDraggedBand() {
+  QTest::mouseClick(view_->InputStrip(0).editors.at(ScreenIntent::EqEditor), Qt::LeftButton);
+  CFStatic* graph = view_->Graph();
+  QCOMPARE(graph->GetMode(), int(CFStatic::kInputEq));
+  CAudio_Data& data = controller_->Session().Data();
+  const std::size_t before = Writes(*sim_).size();
+  // Hovering over every band marker: nothing changes, nothing is sent.
+  for (int b = 0; b < 8; ++b) {
+    QTest::mouseMove(graph, Centre(data.GetInput(0).GetFilter(b).GetMarkerRect()));
+  }
+  QTest::qWait(kQuietMs);
+  QCOMPARE(Writes(*sim_).size(), before);
+
+  CFilter& band = data.GetInput(0).GetFilter(3);
+  const QPoint from = Centre(band.GetMarkerRect());
+  MoveTo(graph, from);
+  QTest::mousePress(graph, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 10; ++step) {
+    QTest::mouseMove(graph, from + QPoint(12 * step, -5 * step));
+    QTest::qWait(15);  // a drag spread over several link-timer ticks
+  }
+  QTest::mouseRelease(graph, Qt::LeftButton, {}, from + QPoint(120, -50));
+  WaitIdle();
+  const std::vector<std::string> writes = Writes(*sim_);
+  QVERIFY(writes.size() > before);
+  const std::string bandWrite = "B1 A1 01 00 01 00 03";
+  for (std::size_t i = before; i < writes.size(); ++i) {
+    QCOMPARE(writes[i].substr(0, bandWrite.size()), bandWrite);
+  }
+  // The last value wins.
+  QCOMPARE(writes.back(), ExpectedWrite(data, false, 0, 3));
+  QVERIFY(band.GetFrequency() != 430);
+}
+
+void EditorsLinkTest::eqFieldEditSendsOneWriteOfTheBand() {
+  QTest::mouseClick(view_->OutputStrip(2).editors.at(ScreenIntent::EqEditor), Qt::LeftButton);
+  EditorPopups* popups = controller_->Popups();
+  QVERIFY(popups->OutputEq() != nullptr);
+  QVERIFY(popups->OutputEq()->isVisible());
+  QCOMPARE(popups->OutputEq()->Channel(), 2);
+  const std::size_t before = Writes(*sim_).size();
+  Type(popups->OutputEq()->Panel()->ColumnAt(1).gain, QStringLiteral("-4.5"));
+  WaitIdle();
+  const std::vector<std::string> writes = Writes(*sim_);
+  QCOMPARE(writes.size(), before + 1);
+  CAudio_Data& data = controller_->Session().Data();
+  QCOMPARE(data.GetOutput(2).GetFilter(1).GetGainIndex(), 255);
+  QCOMPARE(writes.back(), ExpectedWrite(data, true, 2, 1));
+}
+
+void EditorsLinkTest::crossoverFieldEditSendsOneWriteOfTheOutput() {
+  QTest::mouseClick(view_->OutputStrip(1).editors.at(ScreenIntent::XoverEditor), Qt::LeftButton);
+  XOverPopup* popup = controller_->Popups()->OutputXover();
+  QVERIFY(popup != nullptr && popup->isVisible());
+  QCOMPARE(popup->SelectedColumn(), 1);
+  QCOMPARE(view_->Graph()->GetMode(), int(CFStatic::kCrossover));
+  const std::size_t before = Writes(*sim_).size();
+  Type(popup->ColumnAt(1).high.frequency, QStringLiteral("120"));
+  WaitIdle();
+  const std::vector<std::string> writes = Writes(*sim_);
+  QCOMPARE(writes.size(), before + 1);
+  CAudio_Data& data = controller_->Session().Data();
+  QCOMPARE(data.GetOutput(1).GetHighPass().GetFrequency(), 120);
+  QCOMPARE(writes.back(), ExpectedWrite(data, true, 1, CEQ::kOutputCount - 2));
+}
+
+QTEST_MAIN(EditorsLinkTest)
+#include "EditorsLinkTest.moc"
