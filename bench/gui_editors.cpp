@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "ShapedChannels.h"
 #include "filters/CFStatic.h"
 #include "filters/EQ.h"
 #include "filters/EditorKinds.h"
@@ -18,23 +19,6 @@
 
 namespace korvex {
 namespace {
-
-// Every channel shown and shaped, so each of the twelve curves has its own course.
-void ShapeChannels(CAudio_Data& data) {
-  for (int i = 0; i < CAudio_Data::kInputs; ++i) {
-    CAudio_InData& in = data.GetInput(i);
-    in.SetPresent(1);
-    in.GetFilter(0).SetGainIndex(300 + 40 * (i + 1));
-    in.GetFilter(3).SetGainIndex(300 - 25 * (i + 1));
-  }
-  for (int o = 0; o < CAudio_Data::kOutputs; ++o) {
-    CAudio_OutData& out = data.GetOutput(o);
-    out.SetPresent(1);
-    out.GetFilter(1).SetGainIndex(300 + 15 * (o + 1));
-    out.GetHighPass().SetFrequency(40 + 20 * o);
-    out.GetLowPass().SetFrequency(16000 - 1000 * o);
-  }
-}
 
 void Move(QWidget* widget, QPoint at, Qt::MouseButtons buttons) {
   QMouseEvent event(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons,
@@ -56,7 +40,7 @@ void BM_GraphDragStepTwelveCurves(benchmark::State& state) {
   CAudio_Data data;
   CFStatic& graph = *screen.Graph();
   graph.Attach(&data);
-  ShapeChannels(data);
+  bench::ShapeChannels(data);
   screen.show();
   graph.SetMode(CFStatic::kOutputEq);
   graph.SetCurrentOutput(2);
@@ -88,7 +72,7 @@ void BM_OpenEqPopup(benchmark::State& state) {
   CVQ4_8View screen;
   CAudio_Data data;
   screen.Graph()->Attach(&data);
-  ShapeChannels(data);
+  bench::ShapeChannels(data);
   screen.show();
   for (auto _ : state) {
     QElapsedTimer clock;

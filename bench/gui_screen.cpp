@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "ShapedChannels.h"
 #include "app/KorvexLink.h"
 #include "app/MainFrm.h"
 #include "filters/CFStatic.h"
@@ -54,29 +55,12 @@ BENCHMARK(BM_StartToFirstPaintedScreen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// Every channel with a few boosted and cut bands and crossovers, so each curve has shape.
-void ShapeChannels(CAudio_Data& data) {
-  for (int i = 0; i < CAudio_Data::kInputs; ++i) {
-    CAudio_InData& in = data.GetInput(i);
-    in.SetPresent(1);
-    in.GetFilter(0).SetGainIndex(300 + 40 * (i + 1));
-    in.GetFilter(3).SetGainIndex(300 - 25 * (i + 1));
-  }
-  for (int o = 0; o < CAudio_Data::kOutputs; ++o) {
-    CAudio_OutData& out = data.GetOutput(o);
-    out.SetPresent(1);
-    out.GetFilter(1).SetGainIndex(300 + 15 * (o + 1));
-    out.GetHighPass().SetFrequency(40 + 20 * o);
-    out.GetLowPass().SetFrequency(16000 - 1000 * o);
-  }
-}
-
 // A graph at the screen's size showing all twelve shaped curves.
 struct TwelveCurveGraph {
   TwelveCurveGraph() : graph(*screen.Graph()) {
     graph.Attach(&data);
     graph.Setup();
-    ShapeChannels(data);
+    bench::ShapeChannels(data);
     for (int i = 0; i < CAudio_Data::kInputs; ++i) {
       data.GetInput(i).RecomputeCurve();
     }

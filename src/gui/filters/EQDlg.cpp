@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "base/DataDefine.h"
+#include "controls/FocusKeys.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/SxGroupBox.h"
@@ -297,14 +298,9 @@ void EQDlg::OnBypass(int band) {
 // --- Keyboard and focus -----------------------------------------------------------------------
 
 void EQDlg::keyPressEvent(QKeyEvent* event) {
-  // Enter and Esc only move the focus here (which commits a typed value); nothing closes.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-      event->key() == Qt::Key_Escape) {
-    setFocus();
-    event->accept();
-    return;
+  if (!TakeFocusOnEnterOrEscape(*this, event)) {
+    QWidget::keyPressEvent(event);
   }
-  QWidget::keyPressEvent(event);
 }
 
 void EQDlg::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/FocusKeys.h"
 #include "filters/CFStatic.h"
 #include "filters/EQDlg.h"
 #include "filters/PopupPlacement.h"
@@ -106,14 +107,9 @@ void EqPopup::closeEvent(QCloseEvent* event) {
 }
 
 void EqPopup::keyPressEvent(QKeyEvent* event) {
-  // Enter and Esc never close the popup; they only take the focus out of a field.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-      event->key() == Qt::Key_Escape) {
-    panel_->setFocus();
-    event->accept();
-    return;
+  if (!TakeFocusOnEnterOrEscape(*panel_, event)) {
+    QWidget::keyPressEvent(event);
   }
-  QWidget::keyPressEvent(event);
 }
 
 }  // namespace korvex

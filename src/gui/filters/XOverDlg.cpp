@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "base/DataDefine.h"
+#include "controls/FocusKeys.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/SxGroupBox.h"
@@ -150,13 +151,9 @@ void XOverDlg::Applied() {
 }
 
 void XOverDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-      event->key() == Qt::Key_Escape) {
-    setFocus();
-    event->accept();
-    return;
+  if (!TakeFocusOnEnterOrEscape(*this, event)) {
+    QWidget::keyPressEvent(event);
   }
-  QWidget::keyPressEvent(event);
 }
 
 }  // namespace korvex

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "base/DataDefine.h"
+#include "controls/FocusKeys.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/SxGroupBox.h"
@@ -266,13 +267,9 @@ void XOverPopup::closeEvent(QCloseEvent* event) {
 }
 
 void XOverPopup::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-      event->key() == Qt::Key_Escape) {
-    setFocus();
-    event->accept();
-    return;
+  if (!TakeFocusOnEnterOrEscape(*this, event)) {
+    QWidget::keyPressEvent(event);
   }
-  QWidget::keyPressEvent(event);
 }
 
 }  // namespace korvex
