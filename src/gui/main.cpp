@@ -1,33 +1,63 @@
 // KorvexLink: editor and remote control for the Korvex loudspeaker processors.
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
+#include <QTextStream>
 
+#include "KorvexVersion.h"
 #include "app/KorvexLink.h"
-#include "screens/ScreenController.h"
+#include "app/StartOptions.h"
+#include "app/StartPdfExport.h"
+
+namespace {
+
+QStringList Arguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) {
+    arguments << QString::fromLocal8Bit(argv[i]);
+  }
+  return arguments;
+}
+
+void NameApplication() {
+  QApplication::setApplicationName(QStringLiteral("KorvexLink"));
+  QApplication::setApplicationVersion(QString::fromLatin1(korvex::kKorvexVersion));
+}
+
+// The export draws no window: it needs no display unless the caller picked a platform.
+int ExportPdf(int argc, char* argv[], const korvex::StartOptions& options) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication application(argc, argv);
+  NameApplication();
+  QTextStream err(stderr);
+  return korvex::ExportPdfAtStart(options, err);
+}
+
+int Run(int argc, char* argv[], const korvex::StartOptions& options) {
+  QApplication application(argc, argv);
+  NameApplication();
+  korvex::CKorvexLinkApp app;
+  app.Start(korvex::UserFolders::Standard(), options);
+  return QApplication::exec();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("KorvexLink"));
-
-  QCommandLineParser options;
-  options.setApplicationDescription(
-      QStringLiteral("Editor and remote control for Korvex loudspeaker processors."));
-  options.addHelpOption();
-  const QCommandLineOption virtualProcessor(
-      QStringLiteral("virtual-processor"),
-      QStringLiteral("Connect to the built-in virtual processor at start."));
-  options.addOption(virtualProcessor);
-  options.process(application);
-
-  korvex::CKorvexLinkApp app;
-  app.Start(korvex::UserFolders::Standard());
-  if (options.isSet(virtualProcessor)) {
-    if (auto* controller = app.Controller()) {
-      korvex::ConnectSettings settings;
-      settings.choice = korvex::ConnectChoice::VirtualProcessor;
-      controller->Connect(settings);
-    }
+  // Parsed before QApplication exists, so that --help, --version and usage errors need no display.
+  const korvex::ParsedStart start = korvex::ParseStartOptions(Arguments(argc, argv));
+  switch (start.action) {
+    case korvex::StartAction::Help:
+    case korvex::StartAction::Version:
+      QTextStream(stdout) << start.text;
+      return korvex::kExitOk;
+    case korvex::StartAction::UsageError:
+      QTextStream(stderr) << start.text;
+      return korvex::kExitUsage;
+    case korvex::StartAction::ExportPdf:
+      return ExportPdf(argc, argv, start.options);
+    case korvex::StartAction::Run:
+      break;
   }
-  return QApplication::exec();
+  return Run(argc, argv, start.options);
 }

@@ -55,11 +55,14 @@ CKorvexLinkApp::CKorvexLinkApp()
 
 CKorvexLinkApp::~CKorvexLinkApp() = default;
 
-void CKorvexLinkApp::Start(const UserFolders& folders) {
+void CKorvexLinkApp::Start(const UserFolders& folders, const StartOptions& options) {
   folders_ = folders;
-  mainFrame_->OpenStartScreen();
+  mainFrame_->OpenStartScreen(options.model);
   mainFrame_->show();
   EnsureMusicFolder(folders_.documents);
+  if (controller_) {
+    controller_->ConnectAndOpen(options.link, options.programFile);
+  }
 }
 
 }  // namespace korvex

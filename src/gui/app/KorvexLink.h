@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <memory>
 
+#include "app/StartOptions.h"
+
 namespace korvex {
 
 class CMainFrame;
@@ -42,9 +44,10 @@ class CKorvexLinkApp {
   CKorvexLinkApp(const CKorvexLinkApp&) = delete;
   CKorvexLinkApp& operator=(const CKorvexLinkApp&) = delete;
 
-  // Builds the main window with the 4-input/8-output screen and shows it; creates the program
-  // folder in `folders`.
-  void Start(const UserFolders& folders);
+  // Builds the main window with the screen of the family that `options` name (the 4x8 screen
+  // unless told otherwise) and shows it; creates the program folder in `folders`; then makes the
+  // link and opens the program file that `options` name.
+  void Start(const UserFolders& folders, const StartOptions& options = {});
   [[nodiscard]] const UserFolders& Folders() const { return folders_; }
   [[nodiscard]] CMainFrame& MainFrame() const { return *mainFrame_; }
   // The open screen's controller; null while no screen is open.

@@ -59,8 +59,8 @@ CMainFrame::CMainFrame(RecentFileList& recentFiles, QWidget* parent)
   ShowNoDocumentMenu();
 }
 
-void CMainFrame::OpenStartScreen() {
-  OpenScreen(ScreenModel::k4x8, ScreenMenu::StartUp);
+void CMainFrame::OpenStartScreen(ScreenModel model) {
+  OpenScreen(model, model == ScreenModel::k4x8 ? ScreenMenu::StartUp : ScreenMenu::File);
 }
 
 bool CMainFrame::OpenModel(ScreenModel model) {

@@ -34,8 +34,9 @@ class CMainFrame : public QMainWindow {
 
   void SetCloseQuestion(CloseQuestion ask) { closeQuestion_ = std::move(ask); }
 
-  // Opens the 4-input/8-output screen as the start-up screen.
-  void OpenStartScreen();
+  // Opens the first screen: the 4-input/8-output screen with the start-up menu, or another
+  // family's screen as its model command opens it.
+  void OpenStartScreen(ScreenModel model = ScreenModel::k4x8);
   // A model command ("Morrow24", "Morrow26", "Morrow36", "Tallis48"): closes the open screen,
   // then opens a new screen of the family. False when the open screen refused to close.
   bool OpenModel(ScreenModel model);

@@ -4,7 +4,9 @@
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QThread>
+#include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "Serial/SerialPortEnumerator.h"
 #include "SimServer.h"
@@ -67,7 +69,10 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
           .toString();
 
   linkTimer_.setTimerType(Qt::PreciseTimer);
-  connect(&linkTimer_, &QTimer::timeout, this, [this] { session_.Tick(); });
+  connect(&linkTimer_, &QTimer::timeout, this, [this] {
+    session_.Tick();
+    OpenPendingFile();
+  });
   connect(&networkTimer_, &QTimer::timeout, this, &ScreenController::PollNetwork);
 
   for (ScreenIntent intent : {ScreenIntent::Connection, ScreenIntent::ChannelSelect,
@@ -183,6 +188,25 @@ void ScreenController::Connect(const ConnectSettings& settings) {
   }
 }
 
+void ScreenController::ConnectAndOpen(const std::optional<ConnectSettings>& link,
+                                      const QString& programFile) {
+  pendingFile_ = programFile;
+  if (link) {
+    Connect(*link);
+  }
+  OpenPendingFile();
+}
+
+void ScreenController::OpenPendingFile() {
+  if (pendingFile_.isEmpty() || resolving_ || session_.Connecting() ||
+      (session_.Linked() && session_.OutstandingRequests() > 0)) {
+    return;
+  }
+  const std::filesystem::path file = std::exchange(pendingFile_, {}).toStdString();
+  // A file that cannot be read is reported through the session's message.
+  (void)session_.LoadProgramFile(file);
+}
+
 void ScreenController::ConnectSerial(const QString& portName, int deviceId) {
   // The port's listener thread only hands the event to the GUI thread.
   auto destination = [this](const SerialMessage& message) {
@@ -252,6 +276,7 @@ void ScreenController::ConnectNetwork(const QString& typed) {
     }
     resolving_ = false;
     ConnectResolved(name, *resolved);
+    OpenPendingFile();
   });
   connect(lookup, &QThread::finished, lookup, &QObject::deleteLater);
   lookup->start();
@@ -286,6 +311,7 @@ void ScreenController::PollNetwork() {
   session_.PollNetwork(DeviceSession::Clock::now());
   if (!session_.Connecting()) {
     networkTimer_.stop();
+    OpenPendingFile();
   }
 }
 
@@ -317,6 +343,8 @@ void ScreenController::OnLinkChanged(bool linked) {
   } else {
     linkTimer_.stop();
     networkTimer_.stop();
+    // A start-up file waiting for a link that ended opens unlinked, once the session is done.
+    QTimer::singleShot(0, this, &ScreenController::OpenPendingFile);
   }
   RefreshView();
 }

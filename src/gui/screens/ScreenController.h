@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "link/ConnectDlg.h"
 #include "net/NetworkAddress.h"
@@ -62,6 +63,10 @@ class ScreenController : public QObject, private SessionListener {
   // Where the last serial port and network address are remembered between runs.
   static constexpr const char* kLastPortKey = "Connect/Port";
   static constexpr const char* kLastAddressKey = "Connect/Address";
+  // The start-up link and file: links as the connect dialog would (when `link` is set), then
+  // opens `programFile` (when not empty) as File > Open does: at once without a link, after the
+  // connect read-back with one, and unlinked when the link fails.
+  void ConnectAndOpen(const std::optional<ConnectSettings>& link, const QString& programFile);
 
   // Asked before the screen closes (another family chosen, the close command); false keeps the
   // screen open. The screen has nothing to keep yet, so it always agrees.
@@ -81,6 +86,7 @@ class ScreenController : public QObject, private SessionListener {
   void RememberLink();
   void DropSocketNotifier();
   void Show(const QString& text, const QString& detail);
+  void OpenPendingFile();
   void StartNetworkPolling();
   void PollNetwork();
   void RefreshView();
@@ -114,6 +120,7 @@ class ScreenController : public QObject, private SessionListener {
   bool resolving_ = false;
   // Bumped by every connect and disconnect: a lookup that finishes later than either is dropped.
   int connectAttempt_ = 0;
+  QString pendingFile_;
 };
 
 }  // namespace korvex
