@@ -1,6 +1,7 @@
 // KorvexLink: editor and remote control for the Korvex loudspeaker processors.
 #include <QApplication>
 #include <QTextStream>
+#include <iostream>
 
 #include "KorvexVersion.h"
 #include "app/KorvexLink.h"
@@ -29,8 +30,7 @@ int ExportPdf(int argc, char* argv[], const korvex::StartOptions& options) {
   }
   QApplication application(argc, argv);
   NameApplication();
-  QTextStream err(stderr);
-  return korvex::ExportPdfAtStart(options, err);
+  return korvex::ExportPdfAtStart(options, std::cerr);
 }
 
 int Run(int argc, char* argv[], const korvex::StartOptions& options) {

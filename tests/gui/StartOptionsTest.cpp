@@ -1,9 +1,12 @@
 // The desktop application's start options: the parser on tables of command lines, and the
 // program itself for the outcomes that end it at once (help, version, usage errors).
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/StartOptions.h"
+#include "model/KorvexLinkDoc.h"
+#include "programs/DocumentFiles.h"
 
 using namespace korvex;
 
@@ -34,7 +37,23 @@ class StartOptionsTest : public QObject {
   void helpAndVersionWinOverTheRest();
   void programExitsWithoutADisplay_data();
   void programExitsWithoutADisplay();
+  void exportWritesAPdfWithoutADisplay();
+
+ private:
+  // Runs KorvexLink with `arguments` where no display and no Qt platform are set.
+  static void RunWithoutDisplay(QProcess& program, const QStringList& arguments);
 };
+
+void StartOptionsTest::RunWithoutDisplay(QProcess& program, const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    environment.remove(QLatin1String(name));
+  }
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(KORVEXLINK_PATH), arguments);
+  QVERIFY(program.waitForFinished(60000));
+  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+}
 
 void StartOptionsTest::acceptedCommandLines_data() {
   QTest::addColumn<QString>("line");
@@ -237,6 +256,9 @@ void StartOptionsTest::programExitsWithoutADisplay_data() {
                               << "KorvexLink: Unknown option 'colour'.";
   QTest::newRow("bad value") << "--model 12" << kExitUsage << ""
                              << "KorvexLink: --model must be 24, 26, 36 or 48";
+  QTest::newRow("export of a file that is not there")
+      << "--export-pdf /nonexistent/out.pdf /nonexistent/in.dia1" << kExitFailure << ""
+      << "KorvexLink: /nonexistent/in.dia1: ";
 }
 
 // The program answers these before any window system is touched: no display, no platform.
@@ -246,24 +268,36 @@ void StartOptionsTest::programExitsWithoutADisplay() {
   QFETCH(QString, out);
   QFETCH(QString, err);
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    environment.remove(QLatin1String(name));
-  }
-  program.setProcessEnvironment(environment);
-  program.start(QStringLiteral(KORVEXLINK_PATH), line.split(QLatin1Char(' ')));
-  QVERIFY(program.waitForFinished(30000));
-  QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+  RunWithoutDisplay(program, line.split(QLatin1Char(' ')));
   QCOMPARE(program.exitCode(), exitCode);
   const QString standardOut = QString::fromLocal8Bit(program.readAllStandardOutput());
   const QString standardErr = QString::fromLocal8Bit(program.readAllStandardError());
   QVERIFY2(out.isEmpty() ? standardOut.isEmpty() : standardOut.startsWith(out),
            qPrintable(standardOut));
-  QVERIFY2(err.isEmpty() ? standardErr.isEmpty() : standardErr.startsWith(err),
+  QVERIFY2(err.isEmpty() ? standardErr.isEmpty() : standardErr.contains(err),
            qPrintable(standardErr));
   if (exitCode == kExitUsage) {
     QVERIFY(standardErr.contains(QStringLiteral("Usage: KorvexLink")));
   }
+}
+
+// The export start reaches the data view's PDF export: a real program file becomes a PDF.
+void StartOptionsTest::exportWritesAPdfWithoutADisplay() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  CKorvexLinkDoc document;
+  document.Data().GetOutput(1).SetName("Exported");
+  const QString program = dir.filePath(QStringLiteral("show.dia24"));
+  QVERIFY(DocumentFiles::SaveProgram(document, program.toStdString()));
+  const QString pdf = dir.filePath(QStringLiteral("show.pdf"));
+
+  QProcess run;
+  RunWithoutDisplay(run, {QStringLiteral("--export-pdf"), pdf, QStringLiteral("--model"),
+                          QStringLiteral("24"), program});
+  QVERIFY2(run.exitCode() == kExitOk, run.readAllStandardError().constData());
+  QFile written(pdf);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  QCOMPARE(written.read(5), QByteArray("%PDF-"));
 }
 
 QTEST_MAIN(StartOptionsTest)

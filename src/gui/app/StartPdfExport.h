@@ -1,7 +1,7 @@
 // The headless "--export-pdf" start of the desktop application.
 #pragma once
 
-#include <QTextStream>
+#include <ostream>
 
 #include "app/StartOptions.h"
 
@@ -11,6 +11,6 @@ namespace korvex {
 // one stored program of a bank file) for `options.model` into the PDF `options.exportPdf`,
 // exactly as Print would, without showing a window. Messages go to `err`. Returns kExitOk, or
 // kExitFailure when a file cannot be read or written.
-[[nodiscard]] int ExportPdfAtStart(const StartOptions& options, QTextStream& err);
+[[nodiscard]] int ExportPdfAtStart(const StartOptions& options, std::ostream& err);
 
 }  // namespace korvex
