@@ -1,6 +1,6 @@
-// Desktop screen costs: application start to the first painted 4x8 screen, and one repaint of
-// the response graph with all twelve channel curves at the screen's size. Runs on the offscreen
-// platform unless a display is given (QT_QPA_PLATFORM).
+// Desktop screen costs: application start to the first painted 4x8 screen, a switch to another
+// processor family, and one repaint of the response graph with all twelve channel curves at the
+// screen's size. Runs on the offscreen platform unless a display is given (QT_QPA_PLATFORM).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -36,7 +36,7 @@ void BM_StartToFirstPaintedScreen(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     CKorvexLinkApp app;
-    app.Start(QDir::temp());
+    app.Start(UserFolders{QDir::temp(), QDir::temp()});
     FirstPaint watcher;
     ModelScreen* screen = app.MainFrame().Screen();
     screen->installEventFilter(&watcher);
@@ -54,6 +54,41 @@ BENCHMARK(BM_StartToFirstPaintedScreen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// A model command: the open screen (and its session) closed, the family's screen and session
+// built, until the new screen's first paint. Each iteration switches from the 4x8 screen to
+// the family and back; only the way to the family is timed.
+void BM_SwitchFamily(benchmark::State& state) {
+  const auto family = static_cast<ScreenModel>(state.range(0));
+  CKorvexLinkApp app;
+  app.Start(UserFolders{QDir::temp(), QDir::temp()});
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    app.MainFrame().OpenModel(family);
+    FirstPaint watcher;
+    ModelScreen* screen = app.MainFrame().Screen();
+    screen->installEventFilter(&watcher);
+    while (!watcher.painted && clock.elapsed() < 10000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    screen->removeEventFilter(&watcher);
+    if (!watcher.painted) {
+      state.SkipWithError("the screen was never painted");
+    }
+    app.MainFrame().OpenModel(ScreenModel::k4x8);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_SwitchFamily)
+    ->Arg(static_cast<int>(ScreenModel::k2x4))
+    ->Arg(static_cast<int>(ScreenModel::k2x6))
+    ->Arg(static_cast<int>(ScreenModel::k3x6))
+    ->Arg(static_cast<int>(ScreenModel::k4x8))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // A graph at the screen's size showing all twelve shaped curves.
 struct TwelveCurveGraph {
