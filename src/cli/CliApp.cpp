@@ -9,10 +9,11 @@
 #include <optional>
 
 #include "DeviceRunner.h"
+#include "KorvexVersion.h"
 #include "Serial/SerialPortEnumerator.h"
 #include "TableWriter.h"
-#include "dataview/DataViewTable.h"
 #include "base/FailureReason.h"
+#include "dataview/DataViewTable.h"
 #include "net/NetworkAddress.h"
 #include "net/NetworkSettings.h"
 #include "programs/FileDiagnosis.h"
@@ -374,6 +375,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   Options options;
   CLI::App app{"korvexlink-cli: read, write and inspect loudspeaker processor programs",
                "korvexlink-cli"};
+  app.set_version_flag("--version", std::string("korvexlink-cli ") + kKorvexVersion);
   app.require_subcommand(1);
   app.fallthrough();
   AddLinkOptions(app, options);

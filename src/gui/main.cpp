@@ -1,5 +1,6 @@
 // KorvexLink: editor and remote control for the Korvex loudspeaker processors.
 #include <QApplication>
+#include <QIcon>
 #include <QTextStream>
 #include <iostream>
 
@@ -21,6 +22,9 @@ QStringList Arguments(int argc, char* argv[]) {
 void NameApplication() {
   QApplication::setApplicationName(QStringLiteral("KorvexLink"));
   QApplication::setApplicationVersion(QString::fromLatin1(korvex::kKorvexVersion));
+  // Desktops match the windows to the installed desktop entry and icon by this name.
+  QApplication::setDesktopFileName(QStringLiteral("org.korvexlink.KorvexLink"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/KorvexLink.png")));
 }
 
 // The export draws no window: it needs no display unless the caller picked a platform.

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "KorvexVersion.h"
 #include "SimServer.h"
 #include "SimStateFile.h"
 #include "programs/FileDiagnosis.h"
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
   CLI::App app{
       "korvexlink-sim: a virtual loudspeaker processor for KorvexLink. It answers every read "
       "with the data reply a processor sends and applies and acknowledges every write. It "
-      "serves 127.0.0.1 TCP and/or a pseudo-terminal and runs until SIGINT or SIGTERM."};
+      "serves 127.0.0.1 TCP and/or a pseudo-terminal and runs until SIGINT or SIGTERM.",
+      "korvexlink-sim"};
+  app.set_version_flag("--version", std::string("korvexlink-sim ") + korvex::kKorvexVersion);
   SimServerOptions options;
   options.port = 8899;
   std::string configText = "48";

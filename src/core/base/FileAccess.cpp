@@ -92,7 +92,12 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::filesystem::perms perms) {
   const std::filesystem::path folder = FolderOf(path);
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Built by appending: GCC 12 misreads `"." + std::string` (a front insert) as an overlapping
+  // copy and warns with -Wrestrict (GCC bug 105651).
+  std::string hiddenName = ".";
+  hiddenName += path.filename().string();
+  hiddenName += ".XXXXXX";
+  std::string pattern = (folder / hiddenName).string();
   Descriptor file(::mkstemp(pattern.data()));
   if (!file.valid()) {
     return false;
