@@ -12,6 +12,7 @@
 #include "SimServer.h"
 #include "app/KorvexLink.h"
 #include "base/FailureReason.h"
+#include "editors/ChannelWindows.h"
 #include "filters/CFStatic.h"
 #include "link/DisplayDlg.h"
 #include "net/NetworkSettings.h"
@@ -111,6 +112,7 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
 
   dataView_ = std::make_unique<DataViewLauncher>(view_, session_);
 
+  OpenChannelWindowsFromBlocks();
   view_.Graph()->Attach(&session_.Data());
   view_.Graph()->Setup();
   popups_ = std::make_unique<EditorPopups>(view_, session_);
@@ -120,6 +122,7 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
 
 ScreenController::~ScreenController() {
   popups_.reset();
+  channelWindows_.reset();
   view_.Graph()->Attach(nullptr);
   session_.SetListener(nullptr);
   linkTimer_.stop();
@@ -129,6 +132,22 @@ ScreenController::~ScreenController() {
   if (virtualProcessor_) {
     virtualProcessor_->Stop();
   }
+}
+
+void ScreenController::OpenChannelWindowsFromBlocks() {
+  channelWindows_ =
+      std::make_unique<ChannelWindows>(session_, view_, view_.Graph(), view_.Routing());
+  channelWindows_->SetScreenChanged([this] { RefreshView(); });
+  for (int i = 0; i < kScreenIntentCount; ++i) {
+    const auto intent = static_cast<ScreenIntent>(i);
+    if (ChannelWindows::Handles(session_.Profile().model, intent)) {
+      view_.SetAvailable(intent, true);
+    }
+  }
+  connect(&view_, &ModelScreen::editorRequested, this,
+          [this](Side side, int channel, ScreenIntent editor) {
+            channelWindows_->Open(side, channel, editor);
+          });
 }
 
 // --- Connecting ------------------------------------------------------------------------------

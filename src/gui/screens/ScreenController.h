@@ -23,6 +23,7 @@ namespace korvex {
 class CDisplayDlg;
 class DataViewLauncher;
 class EditorPopups;
+class ChannelWindows;
 class ModelScreen;
 class SimServer;
 
@@ -41,6 +42,7 @@ class ScreenController : public QObject, private SessionListener {
   [[nodiscard]] DeviceSession& Session() { return session_; }
   [[nodiscard]] CDisplayDlg& TransferBox() { return *transferBox_; }
   [[nodiscard]] DataViewLauncher& DataView() { return *dataView_; }
+  [[nodiscard]] ChannelWindows& Windows() { return *channelWindows_; }
   // The built-in virtual processor, once the user chose it; null before.
   [[nodiscard]] SimServer* VirtualProcessor() const { return virtualProcessor_.get(); }
   [[nodiscard]] bool LinkTimerActive() const { return linkTimer_.isActive(); }
@@ -77,6 +79,7 @@ class ScreenController : public QObject, private SessionListener {
   void appTitleRequested(const QString& title);
 
  private:
+  void OpenChannelWindowsFromBlocks();
   void OnConnection();
   bool ChooseLink(ConnectSettings& settings);
   void ConnectSerial(const QString& portName, int deviceId);
@@ -113,6 +116,7 @@ class ScreenController : public QObject, private SessionListener {
   std::unique_ptr<SimServer> virtualProcessor_;
   std::unique_ptr<DataViewLauncher> dataView_;
   std::unique_ptr<EditorPopups> popups_;
+  std::unique_ptr<ChannelWindows> channelWindows_;
   DetailedMessageFunction showMessage_;
   ConnectFunction chooseLink_;
   QString portName_;

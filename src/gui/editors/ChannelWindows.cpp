@@ -1,0 +1,117 @@
+#include "editors/ChannelWindows.h"
+
+#include "controls/OutSelLine.h"
+#include "filters/CFStatic.h"
+#include "session/DeviceSession.h"
+
+namespace korvex {
+
+ChannelWindows::ChannelWindows(DeviceSession& session, QWidget& screen, CFStatic* graph,
+                               COutSelLine* routing)
+    : session_(session), screen_(screen), graph_(graph), routing_(routing) {
+  selection_.modelKind = session_.Profile().model;
+}
+
+ChannelWindows::~ChannelWindows() {
+  CloseAll();
+}
+
+bool ChannelWindows::Handles(ScreenModel model, ScreenIntent editor) {
+  switch (editor) {
+    case ScreenIntent::GainEditor:
+    case ScreenIntent::DelayEditor:
+      break;
+    default:
+      return false;
+  }
+  const PageKind kind = KindOf(editor);
+  for (Side side : {Side::Input, Side::Output}) {
+    const ChannelWindowRow* row = WindowRowFor(model, side);
+    if (row != nullptr && row->TabOf(kind) >= 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+PageKind ChannelWindows::KindOf(ScreenIntent editor) {
+  switch (editor) {
+    case ScreenIntent::DelayEditor:
+      return PageKind::kDelay;
+    case ScreenIntent::NoiseGateEditor:
+      return PageKind::kGate;
+    case ScreenIntent::LimitEditor:
+      return PageKind::kLimit;
+    case ScreenIntent::SourceEditor:
+      return PageKind::kMixer;
+    default:
+      return PageKind::kGain;
+  }
+}
+
+void ChannelWindows::Open(Side side, int channel, ScreenIntent editor) {
+  const ChannelWindowRow* row = WindowRowFor(session_.Profile().model, side);
+  if (row == nullptr) {
+    return;
+  }
+  const int page = row->TabOf(KindOf(editor));
+  if (page < 0) {
+    return;
+  }
+  QPointer<ChannelWindow>& window = side == Side::Input ? input_ : output_;
+  selection_.side = side;
+  selection_.channel = channel;
+  selection_.page = page;
+  if (window.isNull()) {
+    window = new ChannelWindow(*this, *row, session_.ConfigurationCode(), &screen_);
+  }
+  window->Refresh();
+  window->show();
+  window->raise();
+}
+
+ChannelWindow* ChannelWindows::Window(Side side) const {
+  return side == Side::Input ? input_.data() : output_.data();
+}
+
+void ChannelWindows::CloseAll() {
+  // The windows are the screen's children; they go now because they use this host.
+  delete input_.data();
+  delete output_.data();
+}
+
+CAudio_Data& ChannelWindows::Data() {
+  return session_.Data();
+}
+
+int ChannelWindows::ShownChannels(Side side) const {
+  return side == Side::Input ? session_.InputCount() : session_.OutputCount();
+}
+
+void ChannelWindows::SendSystemItem(int item) {
+  session_.SendSystemItem(item);
+}
+
+void ChannelWindows::CurvesChanged() {
+  if (graph_ != nullptr) {
+    graph_->Redraw();
+  }
+  if (screenChanged_) {
+    screenChanged_();
+  }
+}
+
+void ChannelWindows::SourcesChanged(int output, unsigned mask) {
+  if (routing_ != nullptr) {
+    routing_->SetOutputSources(mask, output);
+  }
+  if (screenChanged_) {
+    screenChanged_();
+  }
+}
+
+void ChannelWindows::ShowOutputCurve(int /*output*/) {
+  // The response graph shows every shown channel's curve; it has no single-output view yet.
+}
+
+}  // namespace korvex

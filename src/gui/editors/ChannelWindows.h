@@ -1,0 +1,67 @@
+// The channel windows of one model screen: opens the input or output window on a block click
+// of the screen (creating it the first time), keeps the screen's selection and link lists, and
+// forgets a window when the user closes it. It is the pages' host: it hands them the session's
+// data set and passes their requests on to the session, the graph and the routing diagram.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "editors/ChannelPageHost.h"
+#include "editors/ChannelWindow.h"
+#include "screens/ScreenState.h"
+
+namespace korvex {
+
+class CFStatic;
+class COutSelLine;
+class DeviceSession;
+
+class ChannelWindows : public QObject, public ChannelPageHost {
+  Q_OBJECT
+
+ public:
+  // `screen` owns the windows; `graph` and `routing` may be null (a screen without them).
+  ChannelWindows(DeviceSession& session, QWidget& screen, CFStatic* graph, COutSelLine* routing);
+  ~ChannelWindows() override;
+  ChannelWindows(const ChannelWindows&) = delete;
+  ChannelWindows& operator=(const ChannelWindows&) = delete;
+
+  // The editor intents the screen's family has pages for.
+  [[nodiscard]] static bool Handles(ScreenModel model, ScreenIntent editor);
+  // Opens (or brings to the page and channel) the window of `side` for the block `editor`.
+  void Open(Side side, int channel, ScreenIntent editor);
+  // The open window of a side; null when it is closed.
+  [[nodiscard]] ChannelWindow* Window(Side side) const;
+  void CloseAll();
+
+  // Called after a page edit changed what the screen shows (levels, routing).
+  void SetScreenChanged(std::function<void()> changed) { screenChanged_ = std::move(changed); }
+  [[nodiscard]] LinkLists& EditableLinks() { return links_; }
+
+  // ChannelPageHost
+  [[nodiscard]] CAudio_Data& Data() override;
+  [[nodiscard]] Selection& CurrentSelection() override { return selection_; }
+  [[nodiscard]] int ShownChannels(Side side) const override;
+  [[nodiscard]] const LinkLists& Links() const override { return links_; }
+  void SendSystemItem(int item) override;
+  void CurvesChanged() override;
+  void SourcesChanged(int output, unsigned mask) override;
+  void ShowOutputCurve(int output) override;
+
+ private:
+  [[nodiscard]] static PageKind KindOf(ScreenIntent editor);
+
+  DeviceSession& session_;
+  QWidget& screen_;
+  CFStatic* graph_;
+  COutSelLine* routing_;
+  Selection selection_;
+  LinkLists links_;
+  QPointer<ChannelWindow> input_;
+  QPointer<ChannelWindow> output_;
+  std::function<void()> screenChanged_;
+};
+
+}  // namespace korvex
