@@ -2,6 +2,7 @@
 // faders, typed entries, distances and temperature, linked columns.
 #include <QtTest>
 
+#include "ChannelPagesWorld.h"
 #include "controls/Fader.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
@@ -13,42 +14,7 @@
 
 using namespace korvex;
 
-Q_DECLARE_METATYPE(korvex::ScreenModel)
-Q_DECLARE_METATYPE(korvex::Side)
-Q_DECLARE_METATYPE(Qt::Key)
-
-namespace {
-
-// One screen's session and its channel windows, without the screen's drawing.
-struct World {
-  explicit World(ScreenModel model) : session(model), windows(session, screen, nullptr, nullptr) {
-    screen.show();
-  }
-
-  template <typename Page>
-  Page* Open(Side side, int channel, ScreenIntent editor) {
-    windows.Open(side, channel, editor);
-    ChannelWindow* window = windows.Window(side);
-    return window == nullptr ? nullptr : qobject_cast<Page*>(window->Page(window->ShownPage()));
-  }
-
-  DeviceSession session;
-  QWidget screen;
-  ChannelWindows windows;
-};
-
-void Type(NumEdit* field, const QString& text) {
-  field->setFocus();
-  field->selectAll();
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Return);
-}
-
-QString Decimal(double value, int decimals) {
-  return QString::number(value, 'f', decimals);
-}
-
-}  // namespace
+using namespace korvex::test;
 
 class ChannelPagesTest : public QObject {
   Q_OBJECT

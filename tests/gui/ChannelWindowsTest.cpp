@@ -1,5 +1,6 @@
 // Channel windows opened from the 4x8 screen's block buttons, and their writes reaching the
 // virtual processor over loopback TCP.
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -9,12 +10,15 @@
 #include "SimServer.h"
 #include "controls/Fader.h"
 #include "controls/NumEdit.h"
+#include "controls/OutSelLine.h"
 #include "controls/XPStyleButton.h"
 #include "editors/ChannelPage.h"
 #include "editors/ChannelWindows.h"
 #include "editors/GainPage.h"
+#include "editors/MixerPage.h"
 #include "model/Payload.h"
 #include "screens/ScreenController.h"
+#include "screens/VQ2_4View.h"
 #include "screens/VQ4_8View.h"
 
 using namespace korvex;
@@ -51,6 +55,7 @@ class ChannelWindowsTest : public QObject {
   void closedWindowIsCreatedAgainAtItsPlace();
   void outputWindowFollowsTheConfiguration_data();
   void outputWindowFollowsTheConfiguration();
+  void smallScreenWindowsFollowTheBlockClicked();
   void draggedFaderSendsItsLastLevelOncePerTick();
   void everyWindowOfEveryFamilyOpensAndCloses_data();
   void everyWindowOfEveryFamilyOpensAndCloses();
@@ -146,6 +151,38 @@ void ChannelWindowsTest::outputWindowFollowsTheConfiguration() {
   for (int o = 0; o < 8; ++o) {
     QCOMPARE(page->FaderOf(o)->isVisible(), o < outputs);
   }
+}
+
+void ChannelWindowsTest::smallScreenWindowsFollowTheBlockClicked() {
+  CVQ2_4View screen;
+  screen.show();
+  ScreenController controller(screen);
+  ChannelWindows& windows = controller.Windows();
+  QTest::mouseClick(screen.InputStrip(1).editors.at(ScreenIntent::DelayEditor), Qt::LeftButton);
+  ChannelWindow* inputs = windows.Window(Side::Input);
+  QVERIFY(inputs != nullptr);
+  QCOMPARE(inputs->Row().module, std::string_view("Dsp24InPutDlg"));
+  QCOMPARE(inputs->Page(inputs->ShownPage())->Module(), std::string_view("Dsp24DelayDlg"));
+  QCOMPARE(inputs->Page(inputs->ShownPage())->Highlighted(), 1);
+  QCOMPARE(inputs->pos(), QPoint(200, 450));
+  QTest::mouseClick(screen.InputStrip(0).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  QCOMPARE(windows.Window(Side::Input), inputs);
+  QCOMPARE(inputs->Page(inputs->ShownPage())->Module(), std::string_view("Dsp24GainDlg"));
+  QCOMPARE(inputs->Page(inputs->ShownPage())->Highlighted(), 0);
+
+  // The mixer of output 1: input B in, then input A out; the routing shows B to 1 only.
+  QTest::mouseClick(screen.OutputStrip(0).editors.at(ScreenIntent::SourceEditor), Qt::LeftButton);
+  ChannelWindow* outputs = windows.Window(Side::Output);
+  QCOMPARE(outputs->Row().module, std::string_view("Dsp24OutPutDlg"));
+  QCOMPARE(outputs->pos(), QPoint(10, 450));
+  auto* mixer = qobject_cast<MixerPage*>(outputs->Page(outputs->ShownPage()));
+  QVERIFY(mixer != nullptr);
+  QTest::mouseClick(mixer->BoxOf(0, 1), Qt::LeftButton);
+  QTest::mouseClick(mixer->BoxOf(0, 0), Qt::LeftButton);
+  QCOMPARE(int(controller.Session().Data().GetOutput(0).GetSource()), 2);
+  QCOMPARE(screen.State().outputs[0].sources, 2u);
+  QVERIFY(!screen.Routing()->Connection(0, 0));
+  QVERIFY(screen.Routing()->Connection(1, 0));
 }
 
 void ChannelWindowsTest::draggedFaderSendsItsLastLevelOncePerTick() {

@@ -9,6 +9,9 @@
 #include "editors/ChannelPage.h"
 #include "editors/DelayPage.h"
 #include "editors/GainPage.h"
+#include "editors/LimitPage.h"
+#include "editors/MixerPage.h"
+#include "editors/NoiseGatePage.h"
 
 namespace korvex {
 
@@ -32,8 +35,19 @@ ChannelPage* MakeChannelPage(ChannelPageHost& host, const TabRow& tab, QWidget* 
       }
       break;
     case PageKind::kLimit:
+      if (const auto* row = FindRow(LimitPageRows(), tab.page)) {
+        return new LimitPage(host, *row, parent);
+      }
+      break;
     case PageKind::kMixer:
+      if (const auto* row = FindRow(MixerPageRows(), tab.page)) {
+        return new MixerPage(host, *row, parent);
+      }
+      break;
     case PageKind::kGate:
+      if (const auto* row = FindRow(GatePageRows(), tab.page)) {
+        return new NoiseGatePage(host, *row, parent);
+      }
       break;
   }
   return nullptr;
@@ -97,6 +111,12 @@ void ChannelWindow::Refresh() {
   }
   if (ChannelPage* page = Page(shown_)) {
     page->Refresh();
+  }
+}
+
+void ChannelWindow::HighPassChanged(int output) {
+  if (auto* limits = qobject_cast<LimitPage*>(Page(shown_))) {
+    limits->HighPassChanged(output);
   }
 }
 

@@ -29,6 +29,8 @@ class ChannelWindow : public QWidget {
   // Shows the selection's page and refreshes it from the records.
   void Refresh();
   [[nodiscard]] int ShownPage() const { return shown_; }
+  // An output's high-pass frequency changed: the limiter page follows while it is shown.
+  void HighPassChanged(int output);
   [[nodiscard]] QTabWidget* Tabs() const { return tabs_; }
   [[nodiscard]] ChannelPage* Page(int index) const;
   // The first page of a kind; null when the window has none.

@@ -20,6 +20,9 @@ bool ChannelWindows::Handles(ScreenModel model, ScreenIntent editor) {
   switch (editor) {
     case ScreenIntent::GainEditor:
     case ScreenIntent::DelayEditor:
+    case ScreenIntent::NoiseGateEditor:
+    case ScreenIntent::LimitEditor:
+    case ScreenIntent::SourceEditor:
       break;
     default:
       return false;
@@ -68,6 +71,12 @@ void ChannelWindows::Open(Side side, int channel, ScreenIntent editor) {
   window->Refresh();
   window->show();
   window->raise();
+}
+
+void ChannelWindows::HighPassChanged(int output) {
+  if (!output_.isNull()) {
+    output_->HighPassChanged(output);
+  }
 }
 
 ChannelWindow* ChannelWindows::Window(Side side) const {

@@ -32,6 +32,8 @@ class ChannelWindows : public QObject, public ChannelPageHost {
   [[nodiscard]] static bool Handles(ScreenModel model, ScreenIntent editor);
   // Opens (or brings to the page and channel) the window of `side` for the block `editor`.
   void Open(Side side, int channel, ScreenIntent editor);
+  // The crossover editor changed an output's high-pass frequency.
+  void HighPassChanged(int output);
   // The open window of a side; null when it is closed.
   [[nodiscard]] ChannelWindow* Window(Side side) const;
   void CloseAll();
