@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "controls/FocusKeys.h"
 #include "controls/SxGroupBox.h"
 
 namespace korvex {
@@ -173,21 +174,8 @@ void ChannelPage::ChooseChannelAt(const QPoint& globalPosition) {
 }
 
 void ChannelPage::keyPressEvent(QKeyEvent* event) {
-  if (!TakeFocusOnEnterOrEscape(*this, *event)) {
+  if (!TakeFocusOnEnterOrEscape(*this, event)) {
     QWidget::keyPressEvent(event);
-  }
-}
-
-bool TakeFocusOnEnterOrEscape(QWidget& widget, QKeyEvent& event) {
-  switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      widget.setFocus(Qt::OtherFocusReason);
-      event.accept();
-      return true;
-    default:
-      return false;
   }
 }
 

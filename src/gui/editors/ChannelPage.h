@@ -88,8 +88,4 @@ class ChannelPage : public QWidget {
   bool watching_ = false;
 };
 
-// Enter and Esc move the focus to `widget`, so that a field being typed in commits its entry,
-// and are used up there; true when the key was one of them.
-bool TakeFocusOnEnterOrEscape(QWidget& widget, QKeyEvent& event);
-
 }  // namespace korvex

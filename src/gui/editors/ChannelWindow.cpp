@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "controls/FocusKeys.h"
 #include "editors/ChannelPage.h"
 #include "editors/DelayPage.h"
 #include "editors/GainPage.h"
@@ -144,7 +145,7 @@ void ChannelWindow::OnTabChosen(int tabIndex) {
 }
 
 void ChannelWindow::keyPressEvent(QKeyEvent* event) {
-  if (!TakeFocusOnEnterOrEscape(*this, *event)) {
+  if (!TakeFocusOnEnterOrEscape(*this, event)) {
     QWidget::keyPressEvent(event);
   }
 }

@@ -116,6 +116,12 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
   view_.Graph()->Attach(&session_.Data());
   view_.Graph()->Setup();
   popups_ = std::make_unique<EditorPopups>(view_, session_);
+  // A crossover edit may change the automatic attack the limiter page shows.
+  connect(popups_.get(), &EditorPopups::channelEdited, this, [this](bool isOutput, int channel) {
+    if (isOutput) {
+      channelWindows_->HighPassChanged(channel);
+    }
+  });
   RefreshView();
   RefreshGraph();
 }
