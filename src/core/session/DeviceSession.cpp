@@ -36,6 +36,13 @@ void CopyRecord(Record& to, const Record& from, bool keepIdentity) {
   to.RecomputeCurve();
 }
 
+// The whole-channel write payload of one channel: equal bytes, equal settings.
+std::vector<std::uint8_t> ChannelBytes(const CAudio_Data& data, bool isOutput, int channel) {
+  const auto request =
+      isOutput ? data.BuildOutputChannel(0, channel) : data.BuildInputChannel(0, channel);
+  return {request->Data().begin(), request->Data().end()};
+}
+
 bool IsMeterPoll(std::span<const std::uint8_t> frame) {
   return frame.size() > 5 && frame[1] == command::kRead && frame[4] == block::kSystem &&
          frame[5] == item::kLevels;
@@ -64,6 +71,7 @@ DeviceSession::DeviceSession(ScreenModel model, NetworkSettings network)
   linkState_.configurationCode = profile_.configurationCode;
   title_ = Data().GetProgramName();
   RefreshScreen();
+  MarkClean();
 }
 
 DeviceSession::~DeviceSession() {
@@ -254,6 +262,8 @@ void DeviceSession::OnReadBackComplete() {
   for (int i = 0; i < CAudio_Data::kOutputs; ++i) {
     Data().GetOutput(i).CopyFrom(readBack_.GetOutput(i));
   }
+  // The document is now the processor's program, not the file it may have come from.
+  AdoptDocument({});
   SetTitle(Data().GetProgramName());
   RefreshScreen();
   Data().ClearAllMarks();
@@ -416,7 +426,7 @@ void DeviceSession::SendWholeDevice(int slot) {
       Data().GetInput(i).SetOn(wasOn[static_cast<std::size_t>(i)]);
     }
   }
-  QueueInputWrites(Data(), slot, /*markEachLast=*/false);
+  QueueInputWrites(Data(), slot);
   MarkLastQueued(/*lastOfRead=*/false);
   BeginTransfer();
 }
@@ -427,12 +437,9 @@ void DeviceSession::QueueOutputWrites(const CAudio_Data& data, int slot) {
   }
 }
 
-void DeviceSession::QueueInputWrites(const CAudio_Data& data, int slot, bool markEachLast) {
+void DeviceSession::QueueInputWrites(const CAudio_Data& data, int slot) {
   for (int i = 0; i < profile_.inputs; ++i) {
     QueueMarked(data.BuildInputChannel(slot, i));
-    if (markEachLast) {
-      MarkLastQueued(/*lastOfRead=*/false);
-    }
   }
 }
 
@@ -452,8 +459,10 @@ bool DeviceSession::WriteAllPrograms() {
     programNames_[static_cast<std::size_t>(slot)] = image.name;
     engine_.Enqueue(program.BuildProgramName(slot));
     QueueOutputWrites(program, slot);
-    QueueInputWrites(program, slot, /*markEachLast=*/slot == kStoredPrograms);
+    QueueInputWrites(program, slot);
   }
+  // Only the very last write ends the transfer: the box and the busy state stay until it is sent.
+  MarkLastQueued(/*lastOfRead=*/false);
   BeginTransfer();
   return true;
 }
@@ -486,7 +495,7 @@ void DeviceSession::QueueProgramOperation(int slot) {
 }
 
 bool DeviceSession::RecallProgram(int slot) {
-  if (profile_.programOperationsNeedLink && !RequireLink()) {
+  if (!IsStoredSlot(slot) || (profile_.programOperationsNeedLink && !RequireLink())) {
     return false;
   }
   currentUserProgram_ = slot;
@@ -497,7 +506,7 @@ bool DeviceSession::RecallProgram(int slot) {
 }
 
 bool DeviceSession::StoreProgram(int slot, const std::string& typedName) {
-  if (profile_.programOperationsNeedLink && !RequireLink()) {
+  if (!IsStoredSlot(slot) || (profile_.programOperationsNeedLink && !RequireLink())) {
     return false;
   }
   std::string name = typedName;
@@ -517,7 +526,7 @@ bool DeviceSession::StoreProgram(int slot, const std::string& typedName) {
 }
 
 bool DeviceSession::DeleteProgram(int slot) {
-  if (profile_.programOperationsNeedLink && !RequireLink()) {
+  if (!IsStoredSlot(slot) || (profile_.programOperationsNeedLink && !RequireLink())) {
     return false;
   }
   if (slot == currentUserProgram_) {
@@ -534,8 +543,9 @@ void DeviceSession::SetProgramName(int slot, const std::string& name) {
   }
 }
 
-void DeviceSession::CopyChannel(int source, int destination, bool isOutput) {
+CopyOutcome DeviceSession::CopyChannel(int source, int destination, bool isOutput) {
   const bool keepIdentity = profile_.copyKeepsIdentity;
+  const std::vector<std::uint8_t> before = ChannelBytes(Data(), isOutput, destination);
   if (isOutput) {
     CopyRecord(Data().GetOutput(destination), Data().GetOutput(source), keepIdentity);
   } else {
@@ -543,6 +553,11 @@ void DeviceSession::CopyChannel(int source, int destination, bool isOutput) {
   }
   QueueChannelWrite(isOutput, destination);
   NotifyChannel(isOutput, destination);
+  if (linked_) {
+    return CopyOutcome::kQueued;
+  }
+  return ChannelBytes(Data(), isOutput, destination) == before ? CopyOutcome::kUnchanged
+                                                               : CopyOutcome::kChangedInEditor;
 }
 
 void DeviceSession::SelectLinkGroup(bool isOutput, int channel, int group) {
@@ -612,6 +627,7 @@ void DeviceSession::SetConfiguration(int code) {
     Disconnect();
   }
   Data().CopyFrom(blank_);
+  AdoptDocument({});
   SetTitle(Data().GetProgramName());
   Data().ClearAllMarks();
   ApplyConfiguration(code);
@@ -672,6 +688,7 @@ bool DeviceSession::ReadProgramFile(const std::filesystem::path& path) {
            FileDiagnosis::DescribeRead(path, FileKind::kProgram));
     return false;
   }
+  AdoptDocument(path);
   SetTitle(path.filename().string());
   RefreshScreen();
   return true;
@@ -683,6 +700,7 @@ bool DeviceSession::SaveProgramFile(const std::filesystem::path& path) {
            FileDiagnosis::DescribeWrite(path, errno));
     return false;
   }
+  AdoptDocument(path);
   return true;
 }
 
@@ -703,7 +721,30 @@ bool DeviceSession::SaveBankFile(const std::filesystem::path& path) {
   return true;
 }
 
+// --- Unsaved changes ---------------------------------------------------------------------------
+
+bool DeviceSession::IsModified() const {
+  return DocumentFiles::EncodeProgram(document_) != cleanProgram_;
+}
+
+void DeviceSession::MarkClean() {
+  cleanProgram_ = DocumentFiles::EncodeProgram(document_);
+}
+
+void DeviceSession::AdoptDocument(const std::filesystem::path& path) {
+  documentPath_ = path;
+  MarkClean();
+}
+
+std::string DeviceSession::DocumentName() const {
+  return documentPath_.empty() ? Data().GetProgramName() : documentPath_.filename().string();
+}
+
 // --- Helpers ------------------------------------------------------------------------------------
+
+bool DeviceSession::IsStoredSlot(int slot) {
+  return slot >= 1 && slot <= kStoredPrograms;
+}
 
 bool DeviceSession::RequireLink() {
   if (!linked_) {

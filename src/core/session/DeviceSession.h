@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Serial/SerialWnd.h"
 #include "base/LinkState.h"
@@ -25,6 +26,10 @@
 #include "session/SessionListener.h"
 
 namespace korvex {
+
+// What a channel copy achieved: written to the processor (queued while linked), changed only in
+// the editor (unlinked), or nothing to change (the target already held those settings).
+enum class CopyOutcome { kQueued, kChangedInEditor, kUnchanged };
 
 class DeviceSession : private CommandListener {
  public:
@@ -105,7 +110,7 @@ class DeviceSession : private CommandListener {
   bool StoreProgram(int slot, const std::string& name);
   bool DeleteProgram(int slot);
   // Copies one channel's settings onto another; while linked the target is written.
-  void CopyChannel(int source, int destination, bool isOutput);
+  CopyOutcome CopyChannel(int source, int destination, bool isOutput);
   void SelectLinkGroup(bool isOutput, int channel, int group);
   // Writes system item 0 (live program name), 1, 16, 17, 18, 20 or 22 while linked.
   void SendSystemItem(int item);
@@ -125,6 +130,18 @@ class DeviceSession : private CommandListener {
   bool SaveProgramFile(const std::filesystem::path& path);
   bool LoadBankFile(const std::filesystem::path& path);
   bool SaveBankFile(const std::filesystem::path& path);
+
+  // --- Unsaved changes ----------------------------------------------------------------------
+  // Whether the program (name and channels, what a program file holds) differs from what it was
+  // when it was last loaded, saved or read back from the processor.
+  [[nodiscard]] bool IsModified() const;
+  // The current program becomes the unchanged state.
+  void MarkClean();
+  // The program file the document was loaded from or saved to; empty when it has none (new, or
+  // replaced by the processor's settings).
+  [[nodiscard]] const std::filesystem::path& DocumentPath() const { return documentPath_; }
+  // The file name, or the program name while the document has no file.
+  [[nodiscard]] std::string DocumentName() const;
 
   // --- Observable state ---------------------------------------------------------------------
   [[nodiscard]] int ProgressRange() const { return progressRange_; }
@@ -176,12 +193,14 @@ class DeviceSession : private CommandListener {
   void MarkLastQueued(bool lastOfRead);
   void QueueChannelReads(int slot, int parameter);
   void QueueOutputWrites(const CAudio_Data& data, int slot);
-  void QueueInputWrites(const CAudio_Data& data, int slot, bool markEachLast);
+  void QueueInputWrites(const CAudio_Data& data, int slot);
   void QueueChannelWrite(bool isOutput, int channel);
   void NotifyChannel(bool isOutput, int channel);
   void Report(const std::string& text, const std::string& detail = {});
   void SetTitle(const std::string& title);
   [[nodiscard]] bool RequireLink();
+  [[nodiscard]] static bool IsStoredSlot(int slot);
+  void AdoptDocument(const std::filesystem::path& path);
 
   const ModelProfile& profile_;
   LinkState linkState_;
@@ -209,6 +228,8 @@ class DeviceSession : private CommandListener {
   std::string linkTarget_;
   long repliesAtLinkStart_ = 0;
   std::string title_;
+  std::vector<std::uint8_t> cleanProgram_;
+  std::filesystem::path documentPath_;
 };
 
 }  // namespace korvex

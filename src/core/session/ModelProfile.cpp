@@ -70,6 +70,7 @@ ModelProfile Make4x8() {
   p.configurationReportEndsLink = false;
   p.copyKeepsIdentity = true;
   p.programOperationsNeedLink = true;
+  p.programDialogFileGroup = true;
   return p;
 }
 

@@ -40,6 +40,9 @@ struct ModelProfile {
   bool copyKeepsIdentity = false;
   // Program operations (recall, store, delete, bank transfers) need a link on the 4x8 screen.
   bool programOperationsNeedLink = false;
+  // The program dialog's "PC Program" group (program and bank files) is the 4x8 screen's; the
+  // other screens reach their files through the File menu and the all-programs dialog.
+  bool programDialogFileGroup = false;
   [[nodiscard]] const FileProfile& Files() const { return FileProfileFor(model); }
 };
 
@@ -55,6 +58,13 @@ inline constexpr const char* kNetworkFailed = "Unable to Open NetWork!";
 inline constexpr const char* kSerialOpenFailed = "Unable to open COM-port!";
 inline constexpr const char* kProgramNameEmpty = "Program Name is not empty!";
 inline constexpr const char* kCopyDone = "Copy data successfully!";
+inline constexpr const char* kCopyInEditorOnly =
+    "Copied in the editor only: not linked, nothing was written to the processor. It reaches "
+    "the processor with the next program write.";
+inline constexpr const char* kCopyUnchanged =
+    "Nothing to copy: the channel already has these settings.";
+inline constexpr const char* kCopyNotWritten =
+    "The copy was not written to the processor: the link ended before it was sent.";
 }  // namespace message
 
 }  // namespace korvex

@@ -229,7 +229,9 @@ TEST_F(SessionTest, WriteAllProgramsSendsNameOutputsInputsPerSlot) {
     for (int i = 0; i < 4; ++i) {
       const auto at = first + 9 + static_cast<std::size_t>(i);
       EXPECT_EQ(headers[at], (Header{0xA1, slot, 1, i, 0}));
-      EXPECT_EQ(session->Engine().QueueAt(static_cast<int>(at)).LastOfWrite(), slot == 30);
+      // Only the very last request of the batch ends the transfer.
+      EXPECT_EQ(session->Engine().QueueAt(static_cast<int>(at)).LastOfWrite(),
+                at + 1 == headers.size());
     }
   }
   RunUntilIdle(5000);
@@ -303,4 +305,78 @@ TEST_F(SessionTest, ProgramDialogRules) {
 }
 
 }  // namespace
+
+TEST_F(SessionTest, ProgramOperationsRefuseSlotsOutsideOneToThirty) {
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  session->Engine().ClearQueue();
+  const auto names = session->ProgramNames();
+  for (int slot : {0, 31, -1}) {
+    EXPECT_FALSE(session->RecallProgram(slot)) << slot;
+    EXPECT_FALSE(session->StoreProgram(slot, "Name")) << slot;
+    EXPECT_FALSE(session->DeleteProgram(slot)) << slot;
+  }
+  EXPECT_EQ(session->OutstandingRequests(), 0);
+  EXPECT_EQ(session->ProgramNames(), names);
+}
+
+TEST_F(SessionTest, CopyOutcomeSaysWhatTheCopyReached) {
+  DeviceSession unlinked(ScreenModel::k4x8);
+  unlinked.Data().GetOutput(0).SetGain(40);
+  EXPECT_EQ(unlinked.CopyChannel(0, 1, true), CopyOutcome::kChangedInEditor);
+  EXPECT_EQ(unlinked.CopyChannel(0, 1, true), CopyOutcome::kUnchanged);  // already equal
+  EXPECT_EQ(unlinked.CopyChannel(2, 2, false), CopyOutcome::kUnchanged);
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  EXPECT_EQ(session->CopyChannel(2, 2, false), CopyOutcome::kQueued);  // written even if equal
+  EXPECT_EQ(session->OutstandingRequests(), 1);
+}
+
+TEST_F(SessionTest, ModifiedUntilLoadedSavedOrReadBack) {
+  const auto path = std::filesystem::path(::testing::TempDir()) / "session-modified.dia1";
+  DeviceSession doc(ScreenModel::k4x8);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.DocumentName(), doc.Data().GetProgramName());
+  const int gain = doc.Data().GetInput(2).GetGain();
+  doc.Data().GetInput(2).SetGain(gain + 3);
+  EXPECT_TRUE(doc.IsModified());
+  doc.Data().GetInput(2).SetGain(gain);  // back to what it was: nothing to save
+  EXPECT_FALSE(doc.IsModified());
+  doc.Data().SetProgramName("Renamed");
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_TRUE(doc.SaveProgramFile(path));
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.DocumentPath(), path);
+  EXPECT_EQ(doc.DocumentName(), "session-modified.dia1");
+  doc.Data().GetOutput(5).SetPolarity(1);
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_TRUE(doc.ReadProgramFile(path));
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.Data().GetOutput(5).GetPolarity(), 0);
+
+  // Reading back makes the processor's program the unchanged state; it has no file.
+  SimDeviceState state;
+  state.live.name = "Live";
+  Open(ScreenModel::k4x8, state);
+  session->Data().GetInput(0).SetGain(7);
+  RunUntilIdle();
+  EXPECT_FALSE(session->IsModified());
+  EXPECT_TRUE(session->DocumentPath().empty());
+  EXPECT_EQ(session->DocumentName(), "Live");
+}
+
+TEST_F(SessionTest, GiveUpDuringATransferClearsBusy) {
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  ASSERT_TRUE(session->WriteAllPrograms());
+  ASSERT_TRUE(session->State().busy);
+  device->silent = true;
+  for (int step = 0; step < 200 && session->Linked(); ++step) {
+    Step();
+  }
+  EXPECT_FALSE(session->Linked());
+  EXPECT_FALSE(session->State().busy);
+  EXPECT_EQ(session->Engine().QueueCount(), 0);
+}
+
 }  // namespace korvex
