@@ -110,8 +110,8 @@ void AppShellTest::tallis48ReplacesTheScreen() {
            (QStringList{"&Open...", "&Close", "&Save", "-", "Recent File", "-", "E&xit"}));
   QCOMPARE(file[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
   QCOMPARE(file[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-  QVERIFY(!file[0]->isEnabled());
-  QVERIFY(!file[0]->toolTip().isEmpty());
+  QVERIFY(file[0]->isEnabled());
+  QVERIFY(file[2]->isEnabled());
   QVERIFY(!file[4]->isEnabled());
   QVERIFY(file[1]->isEnabled());
   QCOMPARE(Texts(menus[2]->menu()->actions()), QStringList{"&About Quenby48W..."});

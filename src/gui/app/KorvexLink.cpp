@@ -7,6 +7,7 @@
 #include "app/RecentFileList.h"
 #include "programs/FileProfile.h"
 #include "programs/PasswordFile.h"
+#include "programs/ScreenPrograms.h"
 #include "screens/ModelScreen.h"
 #include "screens/ScreenController.h"
 
@@ -46,6 +47,23 @@ CKorvexLinkApp::CKorvexLinkApp()
                      controller_ = std::make_unique<ScreenController>(*screen);
                      QObject::connect(controller_.get(), &ScreenController::appTitleRequested,
                                       mainFrame_.get(), &CMainFrame::SetAppTitle);
+                     ConnectPrograms(controller_->Programs());
+                   });
+  QObject::connect(mainFrame_.get(), &CMainFrame::openRequested, mainFrame_.get(), [this] {
+    if (controller_) {
+      controller_->Programs().OpenFile();
+    }
+  });
+  QObject::connect(mainFrame_.get(), &CMainFrame::saveRequested, mainFrame_.get(), [this] {
+    if (controller_) {
+      controller_->Programs().Save();
+    }
+  });
+  QObject::connect(mainFrame_.get(), &CMainFrame::recentFileRequested, mainFrame_.get(),
+                   [this](const QString& path) {
+                     if (controller_) {
+                       controller_->Programs().OpenPath(path);
+                     }
                    });
   QObject::connect(mainFrame_.get(), &CMainFrame::screenClosing, mainFrame_.get(),
                    [this](ModelScreen* /*screen*/) { controller_.reset(); });
@@ -54,6 +72,19 @@ CKorvexLinkApp::CKorvexLinkApp()
 }
 
 CKorvexLinkApp::~CKorvexLinkApp() = default;
+
+void CKorvexLinkApp::ConnectPrograms(ScreenPrograms& programs) {
+  programs.FileDialogs().SetSettings(&settings_);
+  programs.FileDialogs().SetUserFolder(folders_.documents.absolutePath());
+  QObject::connect(&programs, &ScreenPrograms::fileUsed, mainFrame_.get(),
+                   [this](const QString& path) {
+                     recentFiles_->Add(path);
+                     mainFrame_->RefreshFileMenu();
+                   });
+  QObject::connect(&programs, &ScreenPrograms::documentStateChanged, mainFrame_.get(),
+                   &CMainFrame::ShowDocument);
+  programs.AnnounceDocumentState();
+}
 
 void CKorvexLinkApp::Start(const UserFolders& folders, const StartOptions& options) {
   folders_ = folders;

@@ -13,6 +13,7 @@ namespace korvex {
 class CMainFrame;
 class ModelScreen;
 class ScreenController;
+class ScreenPrograms;
 class RecentFileList;
 
 // Creates the folder "MusicFile" in `userFolder` unless something of that name exists there.
@@ -54,6 +55,9 @@ class CKorvexLinkApp {
   [[nodiscard]] ScreenController* Controller() const { return controller_.get(); }
 
  private:
+  // The screen's file commands feed the recent-file list and the title.
+  void ConnectPrograms(ScreenPrograms& programs);
+
   QSettings settings_;
   UserFolders folders_;
   std::unique_ptr<RecentFileList> recentFiles_;

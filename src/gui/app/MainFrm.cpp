@@ -1,5 +1,6 @@
 #include "app/MainFrm.h"
 
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <array>
 #include <memory>
@@ -14,14 +15,6 @@
 namespace korvex {
 
 namespace {
-
-constexpr const char* kNotAvailable = "Not available yet";
-
-QAction* NotAvailable(QAction* action) {
-  action->setEnabled(false);
-  action->setToolTip(QString::fromLatin1(kNotAvailable));
-  return action;
-}
 
 // The model commands of the "&Device" menu, in menu order.
 struct ModelCommand {
@@ -80,6 +73,7 @@ void CMainFrame::OpenScreen(ScreenModel model, ScreenMenu menu) {
   screen_ = MakeScreen(model, holder);
   screen_->move(0, 0);
   setCentralWidget(holder);
+  menu_ = menu;
   if (menu == ScreenMenu::StartUp) {
     ShowStartUpMenu();
   } else {
@@ -98,10 +92,38 @@ bool CMainFrame::CloseScreen() {
   }
   emit screenClosing(screen_);
   screen_ = nullptr;
+  documentName_.clear();
+  setWindowModified(false);
   const std::unique_ptr<QWidget> holder(takeCentralWidget());
   ShowNoDocumentMenu();
   UpdateTitle();
   return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (screen_ != nullptr && closeQuestion_ && !closeQuestion_()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::ShowDocument(const QString& name, bool modified) {
+  documentName_ = name;
+  setWindowTitle(TitleWith(appTitle_));
+  setWindowModified(modified);
+}
+
+QString CMainFrame::TitleWith(const QString& base) const {
+  // "[*]" is where Qt puts the modified mark.
+  return documentName_.isEmpty() ? base
+                                 : QStringLiteral("%1[*] - %2").arg(documentName_, base.trimmed());
+}
+
+void CMainFrame::RefreshFileMenu() {
+  if (screen_ != nullptr && menu_ == ScreenMenu::File) {
+    ShowFileMenu();
+  }
 }
 
 void CMainFrame::OnAbout() {
@@ -111,11 +133,11 @@ void CMainFrame::OnAbout() {
 
 void CMainFrame::SetAppTitle(const QString& text) {
   appTitle_ = text;
-  setWindowTitle(text);
+  setWindowTitle(TitleWith(text));
 }
 
 void CMainFrame::UpdateTitle() {
-  setWindowTitle(QString::fromLatin1(kTitle));
+  setWindowTitle(TitleWith(QString::fromLatin1(kTitle)));
 }
 
 void CMainFrame::ShowNoDocumentMenu() {
@@ -146,19 +168,22 @@ void CMainFrame::ShowFileMenu() {
   auto* bar = new QMenuBar(this);
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   file->setToolTipsVisible(true);
-  QAction* open = NotAvailable(file->addAction(QStringLiteral("&Open...")));
+  QAction* open = file->addAction(QStringLiteral("&Open..."));
   open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+  connect(open, &QAction::triggered, this, &CMainFrame::openRequested);
   connect(file->addAction(QStringLiteral("&Close")), &QAction::triggered, this,
           &CMainFrame::CloseScreen);
-  QAction* save = NotAvailable(file->addAction(QStringLiteral("&Save")));
+  QAction* save = file->addAction(QStringLiteral("&Save"));
   save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+  connect(save, &QAction::triggered, this, &CMainFrame::saveRequested);
   file->addSeparator();
   if (recentFiles_.Files().isEmpty()) {
     file->addAction(QStringLiteral("Recent File"))->setEnabled(false);
   } else {
     int number = 1;
     for (const QString& path : recentFiles_.Files()) {
-      NotAvailable(file->addAction(QStringLiteral("&%1 %2").arg(number++).arg(path)));
+      connect(file->addAction(QStringLiteral("&%1 %2").arg(number++).arg(path)),
+              &QAction::triggered, this, [this, path] { emit recentFileRequested(path); });
     }
   }
   file->addSeparator();

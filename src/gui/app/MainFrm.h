@@ -45,6 +45,11 @@ class CMainFrame : public QMainWindow {
   bool CloseScreen();
   void OnAbout();
 
+  // The open document's name and whether it has unsaved changes, shown in the title.
+  void ShowDocument(const QString& name, bool modified);
+  // Rebuilds the File menu after the recent-file list changed.
+  void RefreshFileMenu();
+
   // Sets the caption and the name used as caption of the program's message boxes.
   void SetAppTitle(const QString& text);
   [[nodiscard]] QString AppTitle() const { return appTitle_; }
@@ -56,6 +61,14 @@ class CMainFrame : public QMainWindow {
   void screenOpened(korvex::ModelScreen* screen);
   // The screen is about to go.
   void screenClosing(korvex::ModelScreen* screen);
+  // File menu commands for the open screen.
+  void openRequested();
+  void saveRequested();
+  void recentFileRequested(const QString& path);
+
+ protected:
+  // Quitting asks the close question too.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void OpenScreen(ScreenModel model, ScreenMenu menu);
@@ -64,11 +77,14 @@ class CMainFrame : public QMainWindow {
   void ShowFileMenu();
   void AddModelMenu(QMenuBar& bar);
   void UpdateTitle();
+  [[nodiscard]] QString TitleWith(const QString& base) const;
 
   RecentFileList& recentFiles_;
   ModelScreen* screen_ = nullptr;
   QString appTitle_;
   CloseQuestion closeQuestion_;
+  QString documentName_;
+  ScreenMenu menu_ = ScreenMenu::StartUp;
 };
 
 }  // namespace korvex

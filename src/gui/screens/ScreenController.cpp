@@ -16,6 +16,7 @@
 #include "filters/CFStatic.h"
 #include "link/DisplayDlg.h"
 #include "net/NetworkSettings.h"
+#include "programs/ScreenPrograms.h"
 #include "screens/DataViewLauncher.h"
 #include "screens/EditorPopups.h"
 #include "screens/ModelScreen.h"
@@ -107,8 +108,21 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
           });
   connect(&view_, &ModelScreen::inputModeRequested, this,
           [this](int pair, int mode) { session_.SetInputMode(pair, mode != 0); });
-  connect(&view_, &ModelScreen::configurationRequested, this,
-          [this](int code) { session_.SetConfiguration(code); });
+  connect(&view_, &ModelScreen::configurationRequested, this, [this](int code) {
+    // Another configuration starts from a blank program.
+    if (code != session_.ConfigurationCode() && !programs_->MaySaveChanges()) {
+      return;
+    }
+    session_.SetConfiguration(code);
+  });
+
+  programs_ = std::make_unique<ScreenPrograms>(
+      session_, view_, [this](const QString& text) { Show(text, QString()); });
+  for (ScreenIntent intent :
+       {ScreenIntent::Program, ScreenIntent::Copy, ScreenIntent::AllProgram}) {
+    view_.SetAvailable(intent, true);
+  }
+  connect(&view_, &ModelScreen::dialogRequested, this, &ScreenController::OnDialog);
 
   dataView_ = std::make_unique<DataViewLauncher>(view_, session_);
 
@@ -129,6 +143,7 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
 ScreenController::~ScreenController() {
   popups_.reset();
   channelWindows_.reset();
+  programs_.reset();
   view_.Graph()->Attach(nullptr);
   session_.SetListener(nullptr);
   linkTimer_.stop();
@@ -176,6 +191,10 @@ void ScreenController::OnConnection() {
   if (session_.Linked() || session_.Connecting()) {
     session_.Disconnect();
     networkTimer_.stop();
+    return;
+  }
+  // The link replaces the program with the processor's.
+  if (!programs_->MaySaveChanges()) {
     return;
   }
   ConnectSettings settings;
@@ -341,7 +360,23 @@ void ScreenController::PollNetwork() {
 }
 
 bool ScreenController::MayClose() {
-  return true;
+  return programs_->MaySaveChanges();
+}
+
+void ScreenController::OnDialog(ScreenIntent dialog) {
+  switch (dialog) {
+    case ScreenIntent::Program:
+      programs_->ShowProgramDialog();
+      break;
+    case ScreenIntent::AllProgram:
+      programs_->ShowAllProgramDialog();
+      break;
+    case ScreenIntent::Copy:
+      programs_->ShowCopyDialog();
+      break;
+    default:
+      break;
+  }
 }
 
 // --- Session events --------------------------------------------------------------------------
@@ -368,6 +403,8 @@ void ScreenController::OnLinkChanged(bool linked) {
   } else {
     linkTimer_.stop();
     networkTimer_.stop();
+    // Nothing more will be sent: the screen must not stay covered.
+    transferBox_->ShowTransfer(CDisplayDlg::kHide);
     // A start-up file waiting for a link that ended opens unlinked, once the session is done.
     QTimer::singleShot(0, this, &ScreenController::OpenPendingFile);
   }
@@ -424,6 +461,9 @@ void ScreenController::OnMessage(const std::string& text) {
 
 void ScreenController::RefreshView() {
   view_.Refresh(BuildScreenState(session_));
+  if (programs_) {
+    programs_->UpdateDocumentState();
+  }
 }
 
 void ScreenController::RefreshGraph() {

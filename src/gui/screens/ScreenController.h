@@ -25,6 +25,7 @@ class DataViewLauncher;
 class EditorPopups;
 class ChannelWindows;
 class ModelScreen;
+class ScreenPrograms;
 class SimServer;
 
 class ScreenController : public QObject, private SessionListener {
@@ -43,6 +44,8 @@ class ScreenController : public QObject, private SessionListener {
   [[nodiscard]] CDisplayDlg& TransferBox() { return *transferBox_; }
   [[nodiscard]] DataViewLauncher& DataView() { return *dataView_; }
   [[nodiscard]] ChannelWindows& Windows() { return *channelWindows_; }
+  // The program dialogs, the File menu commands and the unsaved-changes question.
+  [[nodiscard]] ScreenPrograms& Programs() { return *programs_; }
   // The built-in virtual processor, once the user chose it; null before.
   [[nodiscard]] SimServer* VirtualProcessor() const { return virtualProcessor_.get(); }
   [[nodiscard]] bool LinkTimerActive() const { return linkTimer_.isActive(); }
@@ -70,8 +73,8 @@ class ScreenController : public QObject, private SessionListener {
   // connect read-back with one, and unlinked when the link fails.
   void ConnectAndOpen(const std::optional<ConnectSettings>& link, const QString& programFile);
 
-  // Asked before the screen closes (another family chosen, the close command); false keeps the
-  // screen open. The screen has nothing to keep yet, so it always agrees.
+  // Asked before the screen closes (another family chosen, the close command, quitting); false
+  // keeps the screen open. Unsaved changes are offered for saving first.
   [[nodiscard]] bool MayClose();
 
  signals:
@@ -81,6 +84,7 @@ class ScreenController : public QObject, private SessionListener {
  private:
   void OpenChannelWindowsFromBlocks();
   void OnConnection();
+  void OnDialog(ScreenIntent dialog);
   bool ChooseLink(ConnectSettings& settings);
   void ConnectSerial(const QString& portName, int deviceId);
   void ConnectVirtualProcessor();
@@ -117,6 +121,7 @@ class ScreenController : public QObject, private SessionListener {
   std::unique_ptr<DataViewLauncher> dataView_;
   std::unique_ptr<EditorPopups> popups_;
   std::unique_ptr<ChannelWindows> channelWindows_;
+  std::unique_ptr<ScreenPrograms> programs_;
   DetailedMessageFunction showMessage_;
   ConnectFunction chooseLink_;
   QString portName_;
