@@ -344,7 +344,11 @@ void ModelVariantsTest::switchingFamiliesLeavesNothingBehind() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const qsizetype now = QApplication::topLevelWidgets().size();
     QCOMPARE(windows.try_emplace(model, now).first->second, now);
-    QCOMPARE(frame.windowTitle(), QStringLiteral("  Sonvale Tonarix"));
+    // The title names the new screen's program, unchanged.
+    QCOMPARE(frame.windowTitle(),
+             QStringLiteral("%1[*] - Sonvale Tonarix")
+                 .arg(QString::fromStdString(app.Controller()->Session().DocumentName())));
+    QVERIFY(!frame.isWindowModified());
   }
 }
 
