@@ -65,6 +65,7 @@ class GraphEditTest : public QObject {
   void bandwidthHandlesKeepTheirRange_data();
   void bandwidthHandlesKeepTheirRange();
   void crossoverMarkersStopAtEachOtherAndTheEnds();
+  void crossoverOverviewEditsBandsAndCrossovers();
   void ownerHearsOfADragWithin100MsAndOnlyOnce();
   void lostFocusEndsTheDrag();
   void moveWithoutButtonNeverChangesAFilter();
@@ -196,6 +197,27 @@ void GraphEditTest::crossoverMarkersStopAtEachOtherAndTheEnds() {
   for (double db : low.GetResponse()) {
     QCOMPARE(db, 0.0);
   }
+}
+
+void GraphEditTest::crossoverOverviewEditsBandsAndCrossovers() {
+  Graph g(CFStatic::kCrossoverOverview);
+  QVERIFY(g.active);
+  CAudio_OutData& out = g.data.GetOutput(0);
+  CFilter& band = out.GetFilter(2);
+  const QPoint bandFrom = Centre(band.GetMarkerRect());
+  g.Drag(bandFrom, bandFrom + QPoint(30, -30));
+  QVERIFY(band.GetGain() >= 0.5);
+  QVERIFY(band.GetFrequency() > 386);
+  // The high-pass marker moves in frequency only.
+  CFilter& high = out.GetHighPass();
+  const QPoint from = Centre(high.GetMarkerRect());
+  MoveTo(g.graph, from);
+  QCOMPARE(g.graph->Selected(), &high);
+  QCOMPARE(g.graph->SelectedIndex(), CEQ::kOutputCount - 2);
+  g.Drag(from, from + QPoint(100, 40));
+  QVERIFY(high.GetFrequency() > 20);
+  QCOMPARE(Centre(high.GetMarkerRect()).y(), from.y());
+  QCOMPARE(out.GetLowPass().GetChanged(), 0);
 }
 
 void GraphEditTest::ownerHearsOfADragWithin100MsAndOnlyOnce() {

@@ -47,10 +47,10 @@ CFStatic::CFStatic(QWidget* parent) : QWidget(parent) {
   connect(&notifyTimer_, &QTimer::timeout, this, &CFStatic::Notify);
 }
 
-void CFStatic::Attach(CAudio_Data* data) {
+void CFStatic::Attach(CAudio_Data* dataSet) {
   EndDrag();
   selected_ = nullptr;
-  data_ = data;
+  data_ = dataSet;
   Setup();
 }
 

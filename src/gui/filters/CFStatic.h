@@ -71,7 +71,7 @@ class CFStatic : public QWidget {
 
   // The data set whose channel curves are drawn; it must outlive the graph or be detached
   // (nullptr) first.
-  void Attach(CAudio_Data* data);
+  void Attach(CAudio_Data* dataSet);
   // Hands the plot rectangle to the data set so every channel computes its points for this
   // size, then redraws. Called once the graph has its size, and again on every resize.
   void Setup();

@@ -95,8 +95,8 @@ void EQDlg::BuildColumn(int band) {
   connect(c.gainSpin, &NumSpin::valueChanged, this, [this, band] { OnGain(band); });
 }
 
-void EQDlg::Attach(CAudio_Data* data, CFStatic* graph) {
-  data_ = data;
+void EQDlg::Attach(CAudio_Data* dataSet, CFStatic* graph) {
+  data_ = dataSet;
   graph_ = graph;
 }
 

@@ -57,7 +57,7 @@ class EQDlg : public QWidget {
 
   explicit EQDlg(QWidget* parent = nullptr);
 
-  void Attach(CAudio_Data* data, CFStatic* graph);
+  void Attach(CAudio_Data* dataSet, CFStatic* graph);
   void SetChannel(bool isInput, int channel);
   [[nodiscard]] bool IsInput() const { return isInput_; }
   [[nodiscard]] int Channel() const { return channel_; }

@@ -13,7 +13,7 @@
 
 namespace korvex {
 
-EqPopup::EqPopup(const EqPopupKind& kind, CAudio_Data& data, CFStatic& graph, QWidget* parent)
+EqPopup::EqPopup(const EqPopupKind& kind, CAudio_Data& dataSet, CFStatic& graph, QWidget* parent)
     : QWidget(parent, Qt::Tool), kind_(kind), graph_(graph) {
   setObjectName(QString::fromLatin1(kind.module));
   setWindowTitle(QStringLiteral("EQ"));
@@ -25,7 +25,7 @@ EqPopup::EqPopup(const EqPopupKind& kind, CAudio_Data& data, CFStatic& graph, QW
   tabs_->setExpanding(false);
   layout->addWidget(tabs_);
   panel_ = new EQDlg(this);
-  panel_->Attach(&data, &graph);
+  panel_->Attach(&dataSet, &graph);
   layout->addWidget(panel_);
   if (!kind.size.isEmpty()) {
     resize(kind.size);

@@ -20,7 +20,7 @@ class EqPopup : public QWidget {
 
  public:
   // `mainWindow` places the popup; `parent` owns it (a tool window over the screen).
-  EqPopup(const EqPopupKind& kind, CAudio_Data& data, CFStatic& graph, QWidget* parent);
+  EqPopup(const EqPopupKind& kind, CAudio_Data& dataSet, CFStatic& graph, QWidget* parent);
 
   // Shows the popup on `channel` for the screen's channel configuration.
   void ShowFor(int channel, int configuration);

@@ -80,8 +80,8 @@ void XOverDlg::BuildGroup(Crossover which, const QString& title) {
           [this, which](int code) { OnCharacteristic(which, code); });
 }
 
-void XOverDlg::Attach(CAudio_Data* data, CFStatic* graph) {
-  data_ = data;
+void XOverDlg::Attach(CAudio_Data* dataSet, CFStatic* graph) {
+  data_ = dataSet;
   graph_ = graph;
 }
 

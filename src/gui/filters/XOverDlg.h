@@ -43,7 +43,7 @@ class XOverDlg : public QWidget {
 
   explicit XOverDlg(QWidget* parent = nullptr);
 
-  void Attach(CAudio_Data* data, CFStatic* graph);
+  void Attach(CAudio_Data* dataSet, CFStatic* graph);
   void SetChannel(int output);
   [[nodiscard]] int Channel() const { return output_; }
   // Fills both groups from the output's filters and redraws the graph.

@@ -33,9 +33,9 @@ const CFilter& FilterOf(const CAudio_Data& data, int output, Crossover which) {
 
 }  // namespace
 
-XOverPopup::XOverPopup(const XOverPopupKind& kind, CAudio_Data& data, CFStatic& graph,
+XOverPopup::XOverPopup(const XOverPopupKind& kind, CAudio_Data& dataSet, CFStatic& graph,
                        QWidget* parent)
-    : QWidget(parent, Qt::Tool), kind_(kind), data_(data), graph_(graph) {
+    : QWidget(parent, Qt::Tool), kind_(kind), data_(dataSet), graph_(graph) {
   setObjectName(QString::fromLatin1(kind.module));
   setWindowTitle(QStringLiteral("XOver"));
   setAttribute(Qt::WA_ShowWithoutActivating);

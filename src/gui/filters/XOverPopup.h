@@ -44,7 +44,7 @@ class XOverPopup : public QWidget {
     }
   };
 
-  XOverPopup(const XOverPopupKind& kind, CAudio_Data& data, CFStatic& graph, QWidget* parent);
+  XOverPopup(const XOverPopupKind& kind, CAudio_Data& dataSet, CFStatic& graph, QWidget* parent);
 
   // Fills every column and selects the column of `output`.
   void ShowFor(int output, int configuration);
