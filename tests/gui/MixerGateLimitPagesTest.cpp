@@ -282,8 +282,8 @@ void MixerGateLimitPagesTest::limitAutomaticAttackFollowsTheHighPass() {
 
 void MixerGateLimitPagesTest::limitLinkListGivesListedOutputsTheValue() {
   World world(ScreenModel::k2x6);
-  world.windows.EditableLinks().outputs[0] = true;
-  world.windows.EditableLinks().outputs[4] = true;
+  world.windows.EditableLinks().SetLinked(true, 0, true);
+  world.windows.EditableLinks().SetLinked(true, 4, true);
   auto& data = world.session.Data();
   auto* page = world.Open<LimitPage>(Side::Output, 0, ScreenIntent::LimitEditor);
   Type(page->FieldOf(0, LimitPage::kThreshold), QStringLiteral("-10"));

@@ -1,9 +1,15 @@
 // One request on its way to the processor: the frame bytes plus the bookkeeping of the engine
-// tick (sent yet, ticks waited) and of bulk transfers (progress position, last marks).
+// tick (sent yet, ticks waited) and of bulk transfers (progress position, last marks). A caller
+// that must know whether the processor took the request attaches an answer handler: it is called
+// once, with true when the processor answered, or with false when the request is dropped
+// unanswered (link closed, processor gave up). It runs inside the engine's bookkeeping, so it
+// must not touch the engine or its queue; a view hands the result on to its own event loop.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace korvex {
@@ -12,7 +18,9 @@ class SendData {
  public:
   SendData() = default;
   explicit SendData(std::vector<std::uint8_t> frame) : data_(std::move(frame)) {}
-  virtual ~SendData() = default;
+  using AnswerHandler = std::function<void(bool answered)>;
+
+  virtual ~SendData() { Settle(false); }
   SendData(const SendData&) = delete;
   SendData& operator=(const SendData&) = delete;
 
@@ -44,6 +52,10 @@ class SendData {
     return countsForProgress_ && (lastOfRead_ || lastOfWrite_);
   }
 
+  void SetAnswerHandler(AnswerHandler handler) { answerHandler_ = std::move(handler); }
+  // The processor answered this request (called by the engine as it completes the request).
+  void Answered() { Settle(true); }
+
  private:
   std::vector<std::uint8_t> data_;
   int tickCount_ = 0;
@@ -53,6 +65,14 @@ class SendData {
   bool lastOfRead_ = false;
   bool lastOfWrite_ = false;
   bool slow_ = false;
+  AnswerHandler answerHandler_;
+
+  void Settle(bool answered) {
+    if (answerHandler_) {
+      auto handler = std::exchange(answerHandler_, nullptr);
+      handler(answered);
+    }
+  }
 };
 
 }  // namespace korvex

@@ -202,6 +202,7 @@ void Command::Purge() {
 
 void Command::CompleteSentHead() {
   if (!queue_.Empty() && !queue_.At(0).Pending()) {
+    queue_.At(0).Answered();
     queue_.RemoveAt(0);
   }
   Purge();

@@ -1,6 +1,7 @@
 // The data of one open model screen's document: the data set the user edits and program files
-// store, the link groups of its channels, the bank of thirty stored-program images (slot s at
-// position s - 1) and the working image used while a bank is stored or loaded.
+// store, the link groups of its channels (4x8 screen) and its link lists (the other screens), the
+// bank of thirty stored-program images (slot s at position s - 1) and the working image used while
+// a bank is stored or loaded.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "model/Audio_Data.h"
 #include "model/LinkGroups.h"
+#include "model/LinkLists.h"
 #include "model/ProgramImage.h"
 
 namespace korvex {
@@ -30,6 +32,8 @@ class CKorvexLinkDoc {
   [[nodiscard]] const CAudio_Data& Data() const { return data_; }
   [[nodiscard]] LinkGroups& Links() { return links_; }
   [[nodiscard]] const LinkGroups& Links() const { return links_; }
+  [[nodiscard]] LinkLists& LinkList() { return linkList_; }
+  [[nodiscard]] const LinkLists& LinkList() const { return linkList_; }
   [[nodiscard]] Bank& ProgramBank() { return bank_; }
   [[nodiscard]] const Bank& ProgramBank() const { return bank_; }
   // Stored program `slot` (1..30); throws std::out_of_range for any other slot.
@@ -50,6 +54,7 @@ class CKorvexLinkDoc {
 
  private:
   LinkGroups links_;
+  LinkLists linkList_;
   CAudio_Data data_;
   Bank bank_{};
   ProgramImage working_{};

@@ -113,8 +113,12 @@ PasswordLoadResult PasswordFile::AdoptFileContent(std::span<const std::uint8_t> 
 }
 
 bool PasswordFile::SetPassword(std::string_view text) {
-  stored_ = Hash(text);
-  return WriteStored();
+  std::string previous = std::exchange(stored_, Hash(text));
+  if (WriteStored()) {
+    return true;
+  }
+  stored_ = std::move(previous);
+  return false;
 }
 
 bool PasswordFile::Matches(std::string_view typed) const {

@@ -47,8 +47,9 @@ class PasswordFile {
   // Reads the file when the screen opens (see PasswordLoadResult). No password is in force
   // before the first call.
   PasswordLoadResult LoadPassword();
-  // Makes the text the current password and writes the file. The password applies even when
-  // the file cannot be written; the result tells whether it was.
+  // Writes the text's hash to the file and makes it the current password. When the file cannot
+  // be written the result is false and the old password stays in force, so the lock never
+  // depends on a password that the next start would not know.
   [[nodiscard]] bool SetPassword(std::string_view text);
   // Takes the content of an existing password file as LoadPassword does, without writing:
   // after kMigrated the caller still has to write the hashed form back.

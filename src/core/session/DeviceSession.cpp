@@ -12,6 +12,9 @@ namespace korvex {
 namespace {
 
 constexpr int kStoredPrograms = 30;
+// The signal generator shares system item 1 with the input modes; the payload tells them apart.
+constexpr int kSignalGeneratorItem = item::kInputMode;
+constexpr int kGeneratorTone = 2;
 constexpr std::size_t kProgramNameLength = 8;
 
 // Runs `apply` on input or output record `channel`.
@@ -589,15 +592,38 @@ void DeviceSession::NotifyChannel(bool isOutput, int channel) {
   }
 }
 
-void DeviceSession::SendSystemItem(int systemItem) {
+bool DeviceSession::SendSystemItem(int systemItem, SendData::AnswerHandler answered) {
   if (!linked_) {
-    return;
+    return false;
   }
   auto request = systemItem == item::kProgramName ? Data().BuildProgramName(0)
                                                   : Data().BuildSystemItem(systemItem);
-  if (request) {
-    engine_.Enqueue(std::move(request));
+  if (!request) {
+    return false;
   }
+  request->SetAnswerHandler(std::move(answered));
+  engine_.Enqueue(std::move(request));
+  return true;
+}
+
+void DeviceSession::RenameChannel(bool isOutput, int channel, std::string_view name) {
+  ForChannel(Data(), isOutput, channel, [name](auto& record) { record.SetName(name); });
+  NotifyChannel(isOutput, channel);
+}
+
+void DeviceSession::SetSignalMode(int mode) {
+  Data().SetGenMode(mode);
+  SendSystemItem(kSignalGeneratorItem);
+  if (listener_ != nullptr) {
+    listener_->OnDocumentChanged();
+  }
+}
+
+void DeviceSession::ApplyGenerator(int mode, int frequency) {
+  if (mode == kGeneratorTone && linked_) {
+    Data().SetGenFrequency(frequency);
+  }
+  SetSignalMode(mode);
 }
 
 void DeviceSession::SetInputMode(int pair, bool digital) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "Serial/SerialWnd.h"
 #include "base/LinkState.h"
@@ -112,8 +113,19 @@ class DeviceSession : private CommandListener {
   // Copies one channel's settings onto another; while linked the target is written.
   CopyOutcome CopyChannel(int source, int destination, bool isOutput);
   void SelectLinkGroup(bool isOutput, int channel, int group);
-  // Writes system item 0 (live program name), 1, 16, 17, 18, 20 or 22 while linked.
-  void SendSystemItem(int item);
+  // Writes system item 0 (live program name), 1, 16, 17, 18, 20 or 22 while linked. True when
+  // the write was queued; `answered`, when given, learns whether the processor acknowledged it
+  // (it is not called when nothing was queued).
+  bool SendSystemItem(int item, SendData::AnswerHandler answered = {});
+  // The channel setup dialog's rename: the record keeps the first eight characters and marks
+  // its name, so the change scan sends one name write; the views redraw the channel.
+  void RenameChannel(bool isOutput, int channel, std::string_view name);
+  // The signal generator's mode (0 normal, 1 pink noise, 2 tone): stored in the data set and,
+  // while linked, written as system item 1 with the stored frequency.
+  void SetSignalMode(int mode);
+  // The generator dialog's apply step: a tone frequency is taken only while linked (clamped to
+  // 20..20000 Hz), then the mode is set as SetSignalMode does.
+  void ApplyGenerator(int mode, int frequency);
   // Analog (false) or digital (true) for inputs A/B (pair 0) or C/D (pair 1).
   void SetInputMode(int pair, bool digital);
   void ToggleMute(bool isOutput, int channel);

@@ -123,7 +123,7 @@ std::vector<int> ChannelPage::LinkedColumns(int channel) const {
     }
     case LinkRule::kList:
     case LinkRule::kListTypedOnly:
-      return host_.Links().Others(isOutput, channel);
+      return host_.Links().LinkedPeers(isOutput, channel);
   }
   return {};
 }

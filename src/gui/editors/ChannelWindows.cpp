@@ -123,4 +123,8 @@ void ChannelWindows::ShowOutputCurve(int /*output*/) {
   // The response graph shows every shown channel's curve; it has no single-output view yet.
 }
 
+LinkLists& ChannelWindows::EditableLinks() { return session_.Document().LinkList(); }
+
+const LinkLists& ChannelWindows::Links() const { return session_.Document().LinkList(); }
+
 }  // namespace korvex

@@ -1,5 +1,5 @@
 // The channel windows of one model screen: opens the input or output window on a block click
-// of the screen (creating it the first time), keeps the screen's selection and link lists, and
+// of the screen (creating it the first time), keeps the screen's selection, and
 // forgets a window when the user closes it. It is the pages' host: it hands them the session's
 // data set and passes their requests on to the session, the graph and the routing diagram.
 #pragma once
@@ -40,13 +40,14 @@ class ChannelWindows : public QObject, public ChannelPageHost {
 
   // Called after a page edit changed what the screen shows (levels, routing).
   void SetScreenChanged(std::function<void()> changed) { screenChanged_ = std::move(changed); }
-  [[nodiscard]] LinkLists& EditableLinks() { return links_; }
+  // The screen document's link lists (the Linkage dialog edits the same lists).
+  [[nodiscard]] LinkLists& EditableLinks();
 
   // ChannelPageHost
   [[nodiscard]] CAudio_Data& Data() override;
   [[nodiscard]] Selection& CurrentSelection() override { return selection_; }
   [[nodiscard]] int ShownChannels(Side side) const override;
-  [[nodiscard]] const LinkLists& Links() const override { return links_; }
+  [[nodiscard]] const LinkLists& Links() const override;
   void SendSystemItem(int item) override;
   void CurvesChanged() override;
   void SourcesChanged(int output, unsigned mask) override;
@@ -60,7 +61,6 @@ class ChannelWindows : public QObject, public ChannelPageHost {
   CFStatic* graph_;
   COutSelLine* routing_;
   Selection selection_;
-  LinkLists links_;
   QPointer<ChannelWindow> input_;
   QPointer<ChannelWindow> output_;
   std::function<void()> screenChanged_;

@@ -21,6 +21,7 @@
 #include "screens/EditorPopups.h"
 #include "screens/ModelScreen.h"
 #include "screens/ScreenStateBuilder.h"
+#include "screens/SettingsDialogs.h"
 
 namespace korvex {
 
@@ -125,6 +126,7 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
   connect(&view_, &ModelScreen::dialogRequested, this, &ScreenController::OnDialog);
 
   dataView_ = std::make_unique<DataViewLauncher>(view_, session_);
+  settings_ = std::make_unique<SettingsDialogs>(view_, session_);
 
   OpenChannelWindowsFromBlocks();
   view_.Graph()->Attach(&session_.Data());

@@ -26,6 +26,7 @@ class EditorPopups;
 class ChannelWindows;
 class ModelScreen;
 class ScreenPrograms;
+class SettingsDialogs;
 class SimServer;
 
 class ScreenController : public QObject, private SessionListener {
@@ -51,6 +52,7 @@ class ScreenController : public QObject, private SessionListener {
   [[nodiscard]] bool LinkTimerActive() const { return linkTimer_.isActive(); }
   // The EQ and crossover popups of the screen.
   [[nodiscard]] EditorPopups* Popups() const { return popups_.get(); }
+  [[nodiscard]] SettingsDialogs& Settings() { return *settings_; }
 
   // How messages reach the user (a message box with the detail as its informative text unless
   // replaced, e.g. by tests).
@@ -122,6 +124,7 @@ class ScreenController : public QObject, private SessionListener {
   std::unique_ptr<EditorPopups> popups_;
   std::unique_ptr<ChannelWindows> channelWindows_;
   std::unique_ptr<ScreenPrograms> programs_;
+  std::unique_ptr<SettingsDialogs> settings_;
   DetailedMessageFunction showMessage_;
   ConnectFunction chooseLink_;
   QString portName_;

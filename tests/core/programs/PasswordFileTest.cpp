@@ -81,14 +81,30 @@ TEST(PasswordFile, SetPasswordPersistsAndReplacesTheOldOne) {
   EXPECT_FALSE(reopened.Matches("7"));
 }
 
-TEST(PasswordFile, UnwritableFileStillChangesThePassword) {
+TEST(PasswordFile, UnwritableFileKeepsTheOldPassword) {
   TempFolder folder;
-  PasswordFile file(folder / "no-such-folder" / "sn.dia", CheapSettings());
+  PasswordFile file(folder / "no-such-folder" / "sn.dia", CheapSettings("135790"));
   EXPECT_EQ(file.LoadPassword(), PasswordLoadResult::kNotWritten);
   EXPECT_TRUE(file.Matches("7"));
   EXPECT_FALSE(file.SetPassword("42"));
-  EXPECT_TRUE(file.Matches("42"));
-  EXPECT_FALSE(file.Matches("7"));
+  EXPECT_TRUE(file.Matches("7"));
+  EXPECT_FALSE(file.Matches("42"));
+  EXPECT_FALSE(file.Unlocks("42"));
+  EXPECT_TRUE(file.Unlocks("135790"));
+}
+
+TEST(PasswordFile, FileThatBecomesUnwritableKeepsTheStoredPassword) {
+  TempFolder folder;
+  const auto path = folder / "sn.dia";
+  PasswordFile file(path, CheapSettings());
+  (void)file.LoadPassword();
+  ASSERT_TRUE(file.SetPassword("Old1"));
+  // A directory in the file's place makes the atomic replace fail.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_FALSE(file.SetPassword("New2"));
+  EXPECT_TRUE(file.Matches("Old1"));
+  EXPECT_FALSE(file.Matches("New2"));
 }
 
 TEST(PasswordFile, CorruptFilesFallBackToInitialAndAreKept) {

@@ -304,6 +304,119 @@ TEST_F(SessionTest, ProgramDialogRules) {
   RunUntilIdle();
 }
 
+// --- Device settings ------------------------------------------------------------------------
+
+struct Answer {
+  int calls = 0;
+  bool answered = false;
+  SendData::AnswerHandler Handler() {
+    return [this](bool result) {
+      ++calls;
+      answered = result;
+    };
+  }
+};
+
+TEST_F(SessionTest, SystemItemWriteReportsTheProcessorsAnswer) {
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  session->Data().SetInterfaceText(0, "Front of house");
+  Answer answer;
+  ASSERT_TRUE(session->SendSystemItem(16, answer.Handler()));
+  EXPECT_EQ(answer.calls, 0);  // queued, not yet answered
+  RunUntilIdle();
+  EXPECT_EQ(answer.calls, 1);
+  EXPECT_TRUE(answer.answered);
+  // Interface texts travel centred in 20-character fields.
+  EXPECT_EQ(device->Device().State().interfaceTexts[0], "   Front of house   ");
+}
+
+TEST_F(SessionTest, SystemItemWriteDroppedUnansweredSaysSo) {
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  device->silent = true;
+  Answer answer;
+  ASSERT_TRUE(session->SendSystemItem(20, answer.Handler()));
+  Step();
+  session->Disconnect();
+  EXPECT_EQ(answer.calls, 1);
+  EXPECT_FALSE(answer.answered);
+
+  Answer unlinked;
+  EXPECT_FALSE(session->SendSystemItem(20, unlinked.Handler()));
+  EXPECT_EQ(unlinked.calls, 0);
+}
+
+struct GeneratorCase {
+  const char* label;
+  bool linked;
+  int mode;
+  int typedFrequency;
+  int storedFrequency;  // afterwards, in the data set
+  int writes;           // generator writes that reached the processor
+};
+
+class GeneratorTest : public SessionTest, public ::testing::WithParamInterface<GeneratorCase> {};
+
+TEST_P(GeneratorTest, ApplyStoresModeAndTakesTheFrequencyOnlyForALinkedTone) {
+  const GeneratorCase& c = GetParam();
+  SimDeviceState state;
+  state.configuration = configuration::k2x6;
+  Open(ScreenModel::k2x6, state);
+  RunUntilIdle();
+  if (!c.linked) {
+    session->Disconnect();
+  }
+  device->sent.clear();
+  session->ApplyGenerator(c.mode, c.typedFrequency);
+  RunUntilIdle();
+  EXPECT_EQ(session->Data().GetGenMode(), c.mode);
+  EXPECT_EQ(session->Data().GetGenFrequency(), c.storedFrequency);
+  int writes = 0;
+  for (const auto& frame : device->sent) {
+    if (HeaderOf(frame) == Header{0xA1, 0, 3, 1, 0} && frame[9] == c.mode) {
+      ++writes;
+      EXPECT_EQ(frame[10] | (frame[11] << 8), c.storedFrequency);
+    }
+  }
+  EXPECT_EQ(writes, c.writes);
+  if (c.writes > 0) {
+    EXPECT_EQ(device->Device().State().generatorMode, c.mode);
+    EXPECT_EQ(device->Device().State().generatorFrequency, c.storedFrequency);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GeneratorTest,
+    ::testing::Values(GeneratorCase{"PinkNoiseKeepsStoredFrequency", true, 1, 5000, 1000, 1},
+                      GeneratorCase{"ToneAboveRangeIsClamped", true, 2, 50000, 20000, 1},
+                      GeneratorCase{"ToneBelowRangeIsClamped", true, 2, 5, 20, 1},
+                      GeneratorCase{"UnlinkedToneStoresOnlyTheMode", false, 2, 440, 1000, 0},
+                      GeneratorCase{"NormalIsWrittenToo", true, 0, 440, 1000, 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SessionTest, RenameKeepsEightCharactersAndSendsOneNameWrite) {
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  device->sent.clear();
+  session->RenameChannel(true, 2, "Subwoofer1");
+  EXPECT_EQ(session->Data().GetOutput(2).GetName(), "Subwoofe");
+  for (int tick = 0; tick < 10; ++tick) {
+    Step();
+  }
+  int writes = 0;
+  for (const auto& frame : device->sent) {
+    const Header header = HeaderOf(frame);
+    writes += header.command == 0xA1 && header.block == 2 ? 1 : 0;
+    EXPECT_FALSE(header.command == 0xA1 && header.block == 1) << "no input write expected";
+  }
+  EXPECT_EQ(writes, 1);
+  const auto& name = device->Device().State().live.outputs[2];
+  EXPECT_EQ(std::string(name.begin() + layout::kOutName,
+                        name.begin() + layout::kOutName + layout::kNameSize),
+            "Subwoofe");
+}
+
 }  // namespace
 
 TEST_F(SessionTest, ProgramOperationsRefuseSlotsOutsideOneToThirty) {

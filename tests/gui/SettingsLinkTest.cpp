@@ -1,0 +1,189 @@
+// The device-settings dialogs opened from the 4x8 screen, against the virtual processor over
+// loopback TCP: every setting reaches the processor with its item and payload, the interface
+// texts are reported as updated only once the processor has acknowledged them, and nothing is
+// sent while the screen is unlinked.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "SimServer.h"
+#include "controls/XPStyleButton.h"
+#include "screens/ScreenController.h"
+#include "screens/SettingsDialogs.h"
+#include "screens/VQ4_8View.h"
+#include "settings/CHSetupDlg.h"
+#include "settings/InterfaceDlg.h"
+#include "settings/ModeDlg.h"
+
+using namespace korvex;
+
+namespace {
+
+constexpr int kLinkTimeoutMs = 20000;
+constexpr int kWriteTimeoutMs = 5000;
+
+std::string OutputName(const SimDeviceState& state, int output) {
+  const auto& record = state.live.outputs.at(static_cast<std::size_t>(output));
+  return {record.begin() + layout::kOutName, record.begin() + layout::kOutName + layout::kNameSize};
+}
+
+void Choose(QRadioButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+void TypeInto(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+class SettingsLinkTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void settingsReachTheProcessor();
+  void nothingIsSentWhileUnlinked();
+
+ private:
+  template <typename Dialog>
+  Dialog* OpenFromScreen(ScreenIntent intent);
+  void ConnectAndWait();
+
+  std::unique_ptr<SimServer> sim_;
+  std::unique_ptr<CVQ4_8View> view_;
+  std::unique_ptr<ScreenController> controller_;
+  QStringList messages_;
+};
+
+void SettingsLinkTest::init() {
+  messages_.clear();
+  sim_ = std::make_unique<SimServer>(SimServerOptions{});
+  QVERIFY2(sim_->Start(), sim_->Error().c_str());
+  view_ = std::make_unique<CVQ4_8View>();
+  view_->show();
+  controller_ = std::make_unique<ScreenController>(*view_);
+  controller_->SetMessageFunction([this](const QString& text) { messages_ << text; });
+  DialogPrompts prompts;
+  prompts.inform = [this](QWidget*, const QString& text) { messages_ << text; };
+  prompts.confirm = [](QWidget*, const QString&) { return true; };
+  controller_->Settings().SetPrompts(prompts);
+  const QString address = QStringLiteral("127.0.0.1:%1").arg(sim_->Port());
+  controller_->SetConnectFunction([address](ConnectSettings& settings) {
+    settings.choice = ConnectChoice::Network;
+    settings.address = address;
+    return true;
+  });
+}
+
+void SettingsLinkTest::cleanup() {
+  controller_.reset();
+  view_.reset();
+  sim_->Stop();
+  sim_.reset();
+}
+
+void SettingsLinkTest::ConnectAndWait() {
+  QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);
+  DeviceSession& session = controller_->Session();
+  QTRY_VERIFY_WITH_TIMEOUT(session.Linked() && session.OutstandingRequests() == 0, kLinkTimeoutMs);
+  QTRY_VERIFY(view_->isEnabled());
+}
+
+template <typename Dialog>
+Dialog* SettingsLinkTest::OpenFromScreen(ScreenIntent intent) {
+  XPStyleButton* button = view_->DialogButton(intent);
+  if (button->isVisible()) {
+    QTest::mouseClick(button, Qt::LeftButton);
+  } else {
+    controller_->Settings().Open(intent);  // a button of the other families' screens
+  }
+  return qobject_cast<Dialog*>(controller_->Settings().Current());
+}
+
+void SettingsLinkTest::settingsReachTheProcessor() {
+  ConnectAndWait();
+
+  auto* names = OpenFromScreen<CHSetupDlg>(ScreenIntent::ChSetup);
+  QVERIFY(names != nullptr);
+  TypeInto(names->OutputField(2), QStringLiteral("Subwoofer1"));
+  QTest::keyClick(names->OutputField(2), Qt::Key_Tab);
+  names->close();
+  QCOMPARE(view_->OutputStrip(2).name->text(), QStringLiteral("Subwoofe"));
+  QTRY_COMPARE_WITH_TIMEOUT(OutputName(sim_->State(), 2), std::string("Subwoofe"), kWriteTimeoutMs);
+  QTRY_VERIFY(controller_->Settings().Current() == nullptr);
+
+  auto* system = OpenFromScreen<InterfaceDlg>(ScreenIntent::System);
+  QVERIFY(system != nullptr);
+  system->BacklightChooser()->setCurrentIndex(1);
+  system->TemperatureChooser()->setCurrentIndex(37);
+  TypeInto(system->InterfaceField(0), QStringLiteral("Lobby"));
+  QTest::mouseClick(system->UpdateButton(), Qt::LeftButton);
+  QVERIFY(messages_.isEmpty());  // nothing said before the processor has answered
+  QTRY_COMPARE_WITH_TIMEOUT(messages_, QStringList{"   Update Success!    "}, kWriteTimeoutMs);
+  QTRY_VERIFY(controller_->Settings().Current() == nullptr);  // closed after success
+  const SimDeviceState afterSystem = sim_->State();
+  QCOMPARE(int{afterSystem.backlight}, 1);
+  QCOMPARE(int{afterSystem.temperature}, 37);
+  QCOMPARE(afterSystem.interfaceTexts[0], std::string("       Lobby        "));
+
+  auto* generator = OpenFromScreen<ModeDlg>(ScreenIntent::SignalGen);
+  QVERIFY(generator != nullptr);
+  Choose(generator->ModeButton(ModeDlg::kTone));
+  TypeInto(generator->FrequencyField(), QStringLiteral("440"));
+  QTest::mouseClick(generator->OkButton(), Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(int{sim_->State().generatorMode}, 2, kWriteTimeoutMs);
+  QCOMPARE(sim_->State().generatorFrequency, 440);
+  QVERIFY(!view_->InputStrip(0).mute->isEnabled());
+  QCOMPARE(messages_.size(), 1);
+}
+
+void SettingsLinkTest::nothingIsSentWhileUnlinked() {
+  ConnectAndWait();
+  QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);  // unlink
+  QTRY_VERIFY(!controller_->Session().Linked());
+  const SimDeviceState before = sim_->State();
+  const std::size_t received = sim_->Log().Lines("rx").size();
+
+  auto* names = OpenFromScreen<CHSetupDlg>(ScreenIntent::ChSetup);
+  QVERIFY(names != nullptr);
+  TypeInto(names->InputField(0), QStringLiteral("Vox"));
+  names->close();
+  QTRY_VERIFY(controller_->Settings().Current() == nullptr);
+
+  auto* system = OpenFromScreen<InterfaceDlg>(ScreenIntent::System);
+  QVERIFY(system != nullptr);
+  system->BacklightChooser()->setCurrentIndex(1);
+  system->TemperatureChooser()->setCurrentIndex(40);
+  TypeInto(system->InterfaceField(1), QStringLiteral("Bar"));
+  QTest::mouseClick(system->UpdateButton(), Qt::LeftButton);
+  QCOMPARE(messages_, QStringList{"       Please Link!       "});
+  QVERIFY(system->isVisible());
+  system->close();
+  QTRY_VERIFY(controller_->Settings().Current() == nullptr);
+
+  auto* generator = OpenFromScreen<ModeDlg>(ScreenIntent::SignalGen);
+  QVERIFY(generator != nullptr);
+  Choose(generator->ModeButton(ModeDlg::kPinkNoise));
+  QTest::mouseClick(generator->OkButton(), Qt::LeftButton);
+
+  // The edits are in the document...
+  const CAudio_Data& data = controller_->Session().Data();
+  QCOMPARE(data.GetInput(0).GetName(), std::string("Vox"));
+  QCOMPARE(data.GetTemperature(), 40);
+  QCOMPARE(data.GetGenMode(), 1);
+  // ...and nothing of them left the editor: the session holds no link to send on.
+  QCOMPARE(controller_->Session().Engine().QueueCount(), 0);
+  QCoreApplication::processEvents();
+  QCOMPARE(sim_->Log().Lines("rx").size(), received);
+  QVERIFY(sim_->State() == before);
+}
+
+QTEST_MAIN(SettingsLinkTest)
+#include "SettingsLinkTest.moc"
