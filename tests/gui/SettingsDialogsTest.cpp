@@ -13,10 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DialogDriving.h"
+#include "base/Frame.h"
+#include "base/LinkTransport.h"
 #include "controls/PWEdit.h"
 #include "controls/XPStyleButton.h"
-#include "link/Frame.h"
-#include "link/LinkTransport.h"
 #include "programs/PasswordFile.h"
 #include "screens/ScreenController.h"
 #include "screens/SettingsDialogs.h"
@@ -30,6 +31,8 @@
 #include "settings/PassWordDlg.h"
 
 using namespace korvex;
+using korvex::testing::Choose;
+using korvex::testing::TypeInto;
 
 Q_DECLARE_METATYPE(korvex::ScreenModel)
 
@@ -97,17 +100,17 @@ PasswordSettings LockSettings() {
   return settings;
 }
 
-// A radio button takes clicks on its indicator and caption, at its left end.
-void Choose(QRadioButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-  QVERIFY(button->isChecked());
-}
-
-void TypeInto(QLineEdit* field, const QString& text) {
-  field->setFocus();
-  field->selectAll();
-  QTest::keyClick(field, Qt::Key_Delete);
-  QTest::keyClicks(field, text);
+// The families with the channels each shows.
+void FamilyRows(bool with4x8) {
+  QTest::addColumn<ScreenModel>("model");
+  QTest::addColumn<int>("inputs");
+  QTest::addColumn<int>("outputs");
+  QTest::newRow("2x4") << ScreenModel::k2x4 << 2 << 4;
+  QTest::newRow("2x6") << ScreenModel::k2x6 << 2 << 6;
+  QTest::newRow("3x6") << ScreenModel::k3x6 << 3 << 6;
+  if (with4x8) {
+    QTest::newRow("4x8") << ScreenModel::k4x8 << 4 << 8;
+  }
 }
 
 }  // namespace
@@ -181,13 +184,7 @@ DeviceSession& SettingsDialogsTest::Linked(ScreenModel model) {
 // --- Channel setup ---------------------------------------------------------------------------
 
 void SettingsDialogsTest::channelSetupShowsTheConfigurationsChannels_data() {
-  QTest::addColumn<ScreenModel>("model");
-  QTest::addColumn<int>("inputs");
-  QTest::addColumn<int>("outputs");
-  QTest::newRow("2x4") << ScreenModel::k2x4 << 2 << 4;
-  QTest::newRow("2x6") << ScreenModel::k2x6 << 2 << 6;
-  QTest::newRow("3x6") << ScreenModel::k3x6 << 3 << 6;
-  QTest::newRow("4x8") << ScreenModel::k4x8 << 4 << 8;
+  FamilyRows(true);
 }
 
 void SettingsDialogsTest::channelSetupShowsTheConfigurationsChannels() {
@@ -252,12 +249,7 @@ void SettingsDialogsTest::channelSetupClosingTakesTheFieldBeingEdited() {
 // --- Linkage ---------------------------------------------------------------------------------
 
 void SettingsDialogsTest::linkageBoxesPerFamily_data() {
-  QTest::addColumn<ScreenModel>("model");
-  QTest::addColumn<int>("inputs");
-  QTest::addColumn<int>("outputs");
-  QTest::newRow("2x4") << ScreenModel::k2x4 << 2 << 4;
-  QTest::newRow("2x6") << ScreenModel::k2x6 << 2 << 6;
-  QTest::newRow("3x6") << ScreenModel::k3x6 << 3 << 6;
+  FamilyRows(false);  // the 4x8 screen links through its link row instead
 }
 
 void SettingsDialogsTest::linkageBoxesPerFamily() {

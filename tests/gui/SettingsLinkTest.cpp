@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "DialogDriving.h"
 #include "SimServer.h"
 #include "controls/XPStyleButton.h"
 #include "screens/ScreenController.h"
@@ -18,6 +19,8 @@
 #include "settings/ModeDlg.h"
 
 using namespace korvex;
+using korvex::testing::Choose;
+using korvex::testing::TypeInto;
 
 namespace {
 
@@ -27,17 +30,6 @@ constexpr int kWriteTimeoutMs = 5000;
 std::string OutputName(const SimDeviceState& state, int output) {
   const auto& record = state.live.outputs.at(static_cast<std::size_t>(output));
   return {record.begin() + layout::kOutName, record.begin() + layout::kOutName + layout::kNameSize};
-}
-
-void Choose(QRadioButton* button) {
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-void TypeInto(QLineEdit* field, const QString& text) {
-  field->setFocus();
-  field->selectAll();
-  QTest::keyClick(field, Qt::Key_Delete);
-  QTest::keyClicks(field, text);
 }
 
 }  // namespace

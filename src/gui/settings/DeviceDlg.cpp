@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "link/Frame.h"
+#include "base/Frame.h"
 #include "session/DeviceSession.h"
 
 namespace korvex {

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "link/Frame.h"
+#include "base/Frame.h"
 #include "session/DeviceSession.h"
 #include "session/ModelProfile.h"
 
