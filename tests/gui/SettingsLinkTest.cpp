@@ -27,6 +27,16 @@ namespace {
 constexpr int kLinkTimeoutMs = 20000;
 constexpr int kWriteTimeoutMs = 5000;
 
+// Whole-channel writes of input `input` (slot 0, parameter 0) the processor received.
+int InputChannelWrites(SimServer& sim, int input) {
+  const std::string header = "A1 01 00 01 0" + std::to_string(input) + " 00";
+  int count = 0;
+  for (const std::string& line : sim.Log().Lines("rx")) {
+    count += line.find(header) != std::string::npos ? 1 : 0;
+  }
+  return count;
+}
+
 std::string OutputName(const SimDeviceState& state, int output) {
   const auto& record = state.live.outputs.at(static_cast<std::size_t>(output));
   return {record.begin() + layout::kOutName, record.begin() + layout::kOutName + layout::kNameSize};
@@ -42,6 +52,7 @@ class SettingsLinkTest : public QObject {
   void cleanup();
   void settingsReachTheProcessor();
   void nothingIsSentWhileUnlinked();
+  void linkRowCopiesOnlyFromAnOccupiedGroup();
 
  private:
   template <typename Dialog>
@@ -175,6 +186,53 @@ void SettingsLinkTest::nothingIsSentWhileUnlinked() {
   QCoreApplication::processEvents();
   QCOMPARE(sim_->Log().Lines("rx").size(), received);
   QVERIFY(sim_->State() == before);
+}
+
+void SettingsLinkTest::linkRowCopiesOnlyFromAnOccupiedGroup() {
+  ConnectAndWait();
+  DeviceSession& session = controller_->Session();
+  CAudio_InData& chA = session.Data().GetInput(0);
+  CAudio_InData& chB = session.Data().GetInput(1);
+  chA.SetGain(321);
+  chA.SetPolarity(1);
+  chA.SetDelay(48);
+  chA.SetName("Lead");
+  chA.SetOn(0);
+  QTRY_COMPARE_WITH_TIMEOUT(session.Data().AnyMarked(), false, kWriteTimeoutMs);
+  const std::string nameB = chB.GetName();
+
+  // CHC leaves group C for "Link D" (taking CHD's settings), so group C is empty.
+  view_->InputStrip(2).linkChooser->setCurrentIndex(3);
+  QTRY_COMPARE_WITH_TIMEOUT(InputChannelWrites(*sim_, 2), 1, kWriteTimeoutMs);
+  QTRY_COMPARE_WITH_TIMEOUT(session.OutstandingRequests(), 0, kWriteTimeoutMs);
+  // "Link C" for CHA: nobody is in group C, so CHA only moves there.
+  view_->InputStrip(0).linkChooser->setCurrentIndex(2);
+  QCOMPARE(session.Document().Links().InputGroup(0), 2);
+  QCOMPARE(session.OutstandingRequests(), 0);
+  QCOMPARE(chA.GetGain(), 321);
+
+  view_->InputStrip(1).linkChooser->setCurrentIndex(2);  // CHB joins CHA in "Link C"
+  QCOMPARE(chB.GetGain(), 321);
+  QCOMPARE(int{chB.GetPolarity()}, 1);
+  QCOMPARE(chB.GetDelay(), 48);
+  QCOMPARE(chB.GetName(), nameB);  // neither name...
+  QCOMPARE(int{chB.GetOn()}, 1);   // ...nor mute are copied
+  QCOMPARE(view_->InputStrip(1).polarity->text(), QStringLiteral("POL-"));
+  QTRY_COMPARE_WITH_TIMEOUT(InputChannelWrites(*sim_, 1), 1, kWriteTimeoutMs);
+  QCOMPARE(InputChannelWrites(*sim_, 0), 0);
+
+  // Linked: a gain change on CHB is also CHA's.
+  chB.SetGain(250);
+  QCOMPARE(chA.GetGain(), 250);
+
+  // A new screen starts with every channel in its own group.
+  controller_.reset();
+  view_ = std::make_unique<CVQ4_8View>();
+  controller_ = std::make_unique<ScreenController>(*view_);
+  for (int i = 0; i < 4; ++i) {
+    QCOMPARE(view_->InputStrip(i).linkChooser->currentIndex(), i);
+    QCOMPARE(controller_->Session().Document().Links().InputGroup(i), i);
+  }
 }
 
 QTEST_MAIN(SettingsLinkTest)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "model/KorvexLinkDoc.h"
 
 namespace korvex {
@@ -41,6 +43,27 @@ TEST(LinkLists, ChannelsOutsideTheSideAreNeverLinked) {
     EXPECT_FALSE(lists.Linked(isOutput, channel)) << isOutput << " " << channel;
     EXPECT_TRUE(lists.LinkedPeers(isOutput, channel).empty());
   }
+}
+
+// Each screen's document links only its own records: an edit never reaches the records of
+// another screen's document, even after that document is gone.
+TEST(DocumentLinks, EditsStayInsideTheirDocument) {
+  auto first = std::make_unique<CKorvexLinkDoc>();
+  CKorvexLinkDoc second;
+  first->Links().SetInputGroup(1, 0);
+  first->Data().GetInput(0).SetGain(77);
+  EXPECT_EQ(first->Data().GetInput(1).GetGain(), 77);
+
+  const int before = first->Data().GetInput(1).GetGain();
+  second.Data().GetInput(0).SetGain(123);
+  EXPECT_NE(second.Data().GetInput(1).GetGain(), 123);  // not linked in this document
+  EXPECT_EQ(first->Data().GetInput(0).GetGain(), 77);
+  EXPECT_EQ(first->Data().GetInput(1).GetGain(), before);
+
+  first.reset();
+  second.Links().SetInputGroup(1, 0);
+  second.Data().GetInput(0).SetGain(55);
+  EXPECT_EQ(second.Data().GetInput(1).GetGain(), 55);
 }
 
 }  // namespace
