@@ -16,10 +16,13 @@
 #include "DialogDriving.h"
 #include "base/Frame.h"
 #include "base/LinkTransport.h"
+#include "controls/NumEdit.h"
 #include "controls/PWEdit.h"
 #include "controls/XPStyleButton.h"
 #include "programs/PasswordFile.h"
+#include "screens/ModelScreen.h"
 #include "screens/ScreenController.h"
+#include "screens/ScreenLayout.h"
 #include "screens/SettingsDialogs.h"
 #include "screens/VQ4_8View.h"
 #include "session/DeviceSession.h"
@@ -155,6 +158,7 @@ class SettingsDialogsTest : public QObject {
   void generatorCancelAppliesNothing();
   void generatorUnlinkedStoresOnlyTheMode();
   void toneDisablesTheInputButtonsOfTheScreen();
+  void screenButtonsOpenTheirDialogs_data();
   void screenButtonsOpenTheirDialogs();
 
  private:
@@ -769,31 +773,42 @@ void SettingsDialogsTest::toneDisablesTheInputButtonsOfTheScreen() {
   QTRY_VERIFY(controller.Settings().Current() == nullptr);  // deleted on close
 }
 
+void SettingsDialogsTest::screenButtonsOpenTheirDialogs_data() {
+  QTest::addColumn<ScreenModel>("model");
+  QTest::addColumn<QStringList>("titles");  // of the dialogs the screen's buttons open
+  QTest::newRow("2x4") << ScreenModel::k2x4 << QStringList{"Ch Setup", "Device"};
+  QTest::newRow("2x6") << ScreenModel::k2x6
+                       << QStringList{"Ch Setup", "PassWord", "Device", "Signal Gen"};
+  QTest::newRow("3x6") << ScreenModel::k3x6 << QStringList{"Ch Setup", "Device"};
+  QTest::newRow("4x8") << ScreenModel::k4x8 << QStringList{"Ch Setup", "System"};
+}
+
 void SettingsDialogsTest::screenButtonsOpenTheirDialogs() {
-  CVQ4_8View view;
+  QFETCH(ScreenModel, model);
+  QFETCH(QStringList, titles);
+  ModelScreen view(ScreenLayoutFor(model));
   view.show();
   ScreenController controller(view);
+  controller.Settings().SetPasswordFile(folder_.filePath("sn.dia").toStdString(), LockSettings());
   QVERIFY(QTest::qWaitForWindowExposed(&view));
-  struct Case {
-    ScreenIntent intent;
-    const char* title;
-  };
-  for (const Case& c :
-       {Case{ScreenIntent::ChSetup, "Ch Setup"}, Case{ScreenIntent::System, "System"}}) {
-    XPStyleButton* button = view.DialogButton(c.intent);
+  QStringList opened;
+  for (ScreenIntent intent : SettingsDialogs::Intents()) {
+    QVERIFY(view.Available(intent));
+    XPStyleButton* button = view.DialogButton(intent);
+    if (button == nullptr || !button->isVisible()) {
+      continue;
+    }
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     QDialog* dialog = controller.Settings().Current();
     QVERIFY(dialog != nullptr);
-    QCOMPARE(dialog->windowTitle(), QString::fromLatin1(c.title));
+    opened << dialog->windowTitle();
     QVERIFY(dialog->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(dialog));
     dialog->close();
     QTRY_VERIFY(controller.Settings().Current() == nullptr);
   }
-  for (ScreenIntent intent : {ScreenIntent::SignalGen, ScreenIntent::Password}) {
-    QVERIFY(view.Available(intent));
-  }
+  QCOMPARE(opened, titles);
 }
 
 QTEST_MAIN(SettingsDialogsTest)

@@ -10,6 +10,7 @@
 
 #include "DialogDriving.h"
 #include "SimServer.h"
+#include "controls/NumEdit.h"
 #include "controls/XPStyleButton.h"
 #include "screens/ScreenController.h"
 #include "screens/SettingsDialogs.h"

@@ -3,14 +3,13 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 
+#include "controls/NumEdit.h"
 #include "session/DeviceSession.h"
 
 namespace korvex {
@@ -31,10 +30,9 @@ ModeDlg::ModeDlg(DeviceSession& session, QWidget* parent) : QDialog(parent), ses
       layout->addWidget(button);
     }
   }
-  // Integer entry; the data set clamps to 20..20000 Hz when the tone is applied.
-  frequency_ = new QLineEdit(this);
-  frequency_->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), this));
+  frequency_ = new NumEdit(this);
+  frequency_->SetMode(num_mode::kInteger);
+  frequency_->SetRange(kMinFrequency, kMaxFrequency);
   frequency_->setMaximumWidth(80);
   toneRow->addWidget(frequency_);
   toneRow->addWidget(new QLabel(QStringLiteral("Hz"), this));
@@ -54,7 +52,7 @@ ModeDlg::ModeDlg(DeviceSession& session, QWidget* parent) : QDialog(parent), ses
   const CAudio_Data& data = session_.Data();
   const int mode = std::clamp(data.GetGenMode(), kNormal, kTone);
   modes_->button(mode)->setChecked(true);
-  frequency_->setText(QString::number(data.GetGenFrequency()));
+  frequency_->SetValue(data.GetGenFrequency());
   frequency_->setReadOnly(mode != kTone);
 
   connect(modes_, &QButtonGroup::idClicked, this, &ModeDlg::OnModeClicked);
@@ -80,15 +78,13 @@ void ModeDlg::OnModeClicked(int mode) {
 
 void ModeDlg::Apply() {
   const int mode = ChosenMode();
-  const int typed = frequency_->text().toInt();
+  frequency_->Commit();  // typing still in the field counts, clamped to the range
+  const int typed = frequency_->GetValue();
   const CAudio_Data& data = session_.Data();
   if (mode == data.GetGenMode() && typed == data.GetGenFrequency()) {
     return;
   }
   session_.ApplyGenerator(mode, typed);
-  if (mode == kTone && session_.Linked()) {
-    frequency_->setText(QString::number(data.GetGenFrequency()));  // as clamped and sent
-  }
 }
 
 }  // namespace korvex

@@ -7,13 +7,13 @@
 #include <QDialog>
 
 class QButtonGroup;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace korvex {
 
 class DeviceSession;
+class NumEdit;
 
 class ModeDlg : public QDialog {
   Q_OBJECT
@@ -28,7 +28,7 @@ class ModeDlg : public QDialog {
   explicit ModeDlg(DeviceSession& session, QWidget* parent = nullptr);
 
   [[nodiscard]] QRadioButton* ModeButton(int mode) const;
-  [[nodiscard]] QLineEdit* FrequencyField() const { return frequency_; }
+  [[nodiscard]] NumEdit* FrequencyField() const { return frequency_; }
   [[nodiscard]] QPushButton* GoButton() const { return go_; }
   [[nodiscard]] QPushButton* OkButton() const { return ok_; }
   [[nodiscard]] QPushButton* CancelButton() const { return cancel_; }
@@ -40,7 +40,7 @@ class ModeDlg : public QDialog {
 
   DeviceSession& session_;
   QButtonGroup* modes_ = nullptr;
-  QLineEdit* frequency_ = nullptr;
+  NumEdit* frequency_ = nullptr;
   QPushButton* go_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
