@@ -116,6 +116,19 @@ void FamilyRows(bool with4x8) {
   }
 }
 
+// A password dialog over a password file whose initial password is "7".
+struct LockDialog {
+  LockDialog(const QString& path, Prompts& prompts)
+      : file(path.toStdString(), LockSettings()),
+        loaded(file.LoadPassword()),
+        dialog(std::make_unique<PassWordDlg>(file)) {
+    dialog->SetPrompts(prompts.Make());
+  }
+  PasswordFile file;
+  PasswordLoadResult loaded;
+  std::unique_ptr<PassWordDlg> dialog;
+};
+
 }  // namespace
 
 class SettingsDialogsTest : public QObject {
@@ -320,11 +333,8 @@ void SettingsDialogsTest::lockIgnoresCloseAndEscapeUntilUnlocked_data() {
 
 void SettingsDialogsTest::lockIgnoresCloseAndEscapeUntilUnlocked() {
   QFETCH(QString, unlockWith);
-  PasswordFile file(std::filesystem::path(folder_.filePath("sn.dia").toStdString()),
-                    LockSettings());
-  (void)file.LoadPassword();
-  PassWordDlg dialog(file);
-  dialog.SetPrompts(prompts_.Make());
+  LockDialog lock(folder_.filePath("sn.dia"), prompts_);
+  PassWordDlg& dialog = *lock.dialog;
   dialog.show();
   QVERIFY(QTest::qWaitForWindowActive(&dialog));
   QCOMPARE(dialog.windowTitle(), QStringLiteral("PassWord"));
@@ -352,11 +362,9 @@ void SettingsDialogsTest::lockIgnoresCloseAndEscapeUntilUnlocked() {
 }
 
 void SettingsDialogsTest::wrongPasswordChangesNothing() {
-  PasswordFile file(std::filesystem::path(folder_.filePath("sn.dia").toStdString()),
-                    LockSettings());
-  (void)file.LoadPassword();
-  PassWordDlg dialog(file);
-  dialog.SetPrompts(prompts_.Make());
+  LockDialog lock(folder_.filePath("sn.dia"), prompts_);
+  PasswordFile& file = lock.file;
+  PassWordDlg& dialog = *lock.dialog;
   dialog.show();
   QTest::keyClicks(dialog.PasswordField(), QStringLiteral("77"));
   QTest::mouseClick(dialog.LockButton(), Qt::LeftButton);
@@ -369,12 +377,9 @@ void SettingsDialogsTest::wrongPasswordChangesNothing() {
 }
 
 void SettingsDialogsTest::declinedLockOnlyEmptiesTheField() {
-  PasswordFile file(std::filesystem::path(folder_.filePath("sn.dia").toStdString()),
-                    LockSettings());
-  (void)file.LoadPassword();
-  PassWordDlg dialog(file);
+  LockDialog lock(folder_.filePath("sn.dia"), prompts_);
+  PassWordDlg& dialog = *lock.dialog;
   prompts_.answer = false;
-  dialog.SetPrompts(prompts_.Make());
   dialog.show();
   QTest::keyClicks(dialog.PasswordField(), QStringLiteral("7"));
   QTest::mouseClick(dialog.LockButton(), Qt::LeftButton);
@@ -423,10 +428,9 @@ void SettingsDialogsTest::modifyPassword() {
   QFETCH(int, emptiedField);
   const auto path = std::filesystem::path(folder_.filePath("sn.dia").toStdString());
   std::filesystem::remove(path);
-  PasswordFile file(path, LockSettings());
-  (void)file.LoadPassword();
-  PassWordDlg dialog(file);
-  dialog.SetPrompts(prompts_.Make());
+  LockDialog lock(folder_.filePath("sn.dia"), prompts_);
+  PasswordFile& file = lock.file;
+  PassWordDlg& dialog = *lock.dialog;
   dialog.show();
   QTest::mouseClick(dialog.ModifyButton(), Qt::LeftButton);
   QVERIFY(dialog.ModifyShown());
@@ -449,11 +453,10 @@ void SettingsDialogsTest::modifyPassword() {
 
 void SettingsDialogsTest::passwordThatCannotBeSavedKeepsTheOldOne() {
   // The file's folder does not exist: nothing can be written there.
-  PasswordFile file(std::filesystem::path(folder_.filePath("gone/sn.dia").toStdString()),
-                    LockSettings());
-  QCOMPARE(file.LoadPassword(), PasswordLoadResult::kNotWritten);
-  PassWordDlg dialog(file);
-  dialog.SetPrompts(prompts_.Make());
+  LockDialog lock(folder_.filePath("gone/sn.dia"), prompts_);
+  PasswordFile& file = lock.file;
+  PassWordDlg& dialog = *lock.dialog;
+  QCOMPARE(lock.loaded, PasswordLoadResult::kNotWritten);
   dialog.show();
   QTest::mouseClick(dialog.ModifyButton(), Qt::LeftButton);
   QTest::keyClicks(dialog.OldField(), QStringLiteral("7"));
@@ -470,11 +473,8 @@ void SettingsDialogsTest::passwordThatCannotBeSavedKeepsTheOldOne() {
 }
 
 void SettingsDialogsTest::enterMovesFocusExceptOnTheOkButtons() {
-  PasswordFile file(std::filesystem::path(folder_.filePath("sn.dia").toStdString()),
-                    LockSettings());
-  (void)file.LoadPassword();
-  PassWordDlg dialog(file);
-  dialog.SetPrompts(prompts_.Make());
+  LockDialog lock(folder_.filePath("sn.dia"), prompts_);
+  PassWordDlg& dialog = *lock.dialog;
   dialog.show();
   QVERIFY(QTest::qWaitForWindowActive(&dialog));
   dialog.PasswordField()->setFocus();
@@ -507,11 +507,8 @@ void SettingsDialogsTest::lockBlocksOtherWindowsAndQuitting() {
   QVERIFY(QTest::qWaitForWindowExposed(&other));
   QSignalSpy clicks(button, &QPushButton::clicked);
 
-  PasswordFile file(std::filesystem::path(folder_.filePath("sn.dia").toStdString()),
-                    LockSettings());
-  (void)file.LoadPassword();
-  PassWordDlg dialog(file);
-  dialog.SetPrompts(prompts_.Make());
+  LockDialog lock(folder_.filePath("sn.dia"), prompts_);
+  PassWordDlg& dialog = *lock.dialog;
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
