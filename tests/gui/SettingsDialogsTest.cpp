@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include "DialogDriving.h"
+#include "app/KorvexLink.h"
+#include "app/MainFrm.h"
 #include "base/Frame.h"
 #include "base/LinkTransport.h"
 #include "controls/NumEdit.h"
@@ -157,6 +159,7 @@ class SettingsDialogsTest : public QObject {
   void passwordThatCannotBeSavedKeepsTheOldOne();
   void enterMovesFocusExceptOnTheOkButtons();
   void lockBlocksOtherWindowsAndQuitting();
+  void applicationLockUsesTheUserFolderAndRefusesQuitting();
 
   void deviceDialogWritesBacklightAndTexts();
   void deviceDialogIgnoresEnterAndEscape();
@@ -535,6 +538,35 @@ void SettingsDialogsTest::lockBlocksOtherWindowsAndQuitting() {
   clickOther();
   QCOMPARE(clicks.count(), 1);
   QVERIFY(other.close());
+}
+
+void SettingsDialogsTest::applicationLockUsesTheUserFolderAndRefusesQuitting() {
+  QTemporaryDir documents;
+  QTemporaryDir appData;
+  CKorvexLinkApp app;
+  app.Start(UserFolders{QDir(documents.path()), QDir(appData.path())});
+  ScreenController* controller = app.Controller();
+  QVERIFY(controller != nullptr);
+  controller->Settings().SetPrompts(prompts_.Make());
+  controller->Settings().Open(ScreenIntent::Password);
+  auto* dialog = qobject_cast<PassWordDlg*>(controller->Settings().Current());
+  QVERIFY(dialog != nullptr);
+  // The lock reads its file from the application-data folder, never the working folder.
+  QVERIFY(QFileInfo::exists(appData.filePath("sn.dia")));
+  QVERIFY(!QFileInfo::exists(QDir::current().filePath("sn.dia")));
+
+  QTest::keyClicks(dialog->PasswordField(), QStringLiteral("0"));  // the initial password
+  QTest::mouseClick(dialog->LockButton(), Qt::LeftButton);
+  QVERIFY(dialog->Locked());
+  QVERIFY(!app.MainFrame().close());
+  QApplication::closeAllWindows();
+  QVERIFY(app.MainFrame().isVisible());
+  QVERIFY(dialog->isVisible());
+
+  QTest::keyClicks(dialog->PasswordField(), QStringLiteral("0"));
+  QTest::mouseClick(dialog->LockButton(), Qt::LeftButton);
+  QTRY_VERIFY(controller->Settings().Current() == nullptr);
+  QVERIFY(app.MainFrame().close());
 }
 
 // --- Device and system settings --------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "programs/ScreenPrograms.h"
 #include "screens/ModelScreen.h"
 #include "screens/ScreenController.h"
+#include "screens/SettingsDialogs.h"
 
 namespace korvex {
 
@@ -45,6 +46,9 @@ CKorvexLinkApp::CKorvexLinkApp()
   QObject::connect(mainFrame_.get(), &CMainFrame::screenOpened, mainFrame_.get(),
                    [this](ModelScreen* screen) {
                      controller_ = std::make_unique<ScreenController>(*screen);
+                     controller_->Settings().SetPasswordFile(
+                         folders_.PasswordFilePath().toStdString(),
+                         SettingsDialogs::PasswordSettingsFrom(settings_));
                      QObject::connect(controller_.get(), &ScreenController::appTitleRequested,
                                       mainFrame_.get(), &CMainFrame::SetAppTitle);
                      ConnectPrograms(controller_->Programs());

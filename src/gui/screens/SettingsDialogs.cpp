@@ -1,7 +1,7 @@
 #include "screens/SettingsDialogs.h"
 
-#include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include "screens/ModelScreen.h"
 #include "settings/CHSetupDlg.h"
@@ -26,8 +26,8 @@ SettingsDialogs::SettingsDialogs(ModelScreen& view, DeviceSession& session, QObj
       view_(view),
       session_(session),
       prompts_(DialogPrompts::MessageBoxes()),
-      passwordPath_(DefaultPasswordPath()),
-      passwordSettings_(DefaultPasswordSettings()) {
+      passwordPath_(PasswordFile::PathIn(
+          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString())) {
   for (ScreenIntent intent : Intents()) {
     view_.SetAvailable(intent, true);
   }
@@ -43,13 +43,8 @@ std::vector<ScreenIntent> SettingsDialogs::Intents() {
           ScreenIntent::Device,  ScreenIntent::System,  ScreenIntent::SignalGen};
 }
 
-std::filesystem::path SettingsDialogs::DefaultPasswordPath() {
-  return std::filesystem::path(QDir::currentPath().toStdString()) / kPasswordFileName;
-}
-
-PasswordSettings SettingsDialogs::DefaultPasswordSettings() {
+PasswordSettings SettingsDialogs::PasswordSettingsFrom(const QSettings& stored) {
   PasswordSettings settings;
-  const QSettings stored;
   settings.initialPassword = stored
                                  .value(QStringLiteral("lock/initialPassword"),
                                         QString::fromStdString(settings.initialPassword))

@@ -13,6 +13,7 @@
 #include "settings/DialogPrompts.h"
 
 class QDialog;
+class QSettings;
 
 namespace korvex {
 
@@ -33,12 +34,13 @@ class SettingsDialogs : public QObject {
   [[nodiscard]] QDialog* Current() const { return current_; }
 
   void SetPrompts(DialogPrompts prompts) { prompts_ = std::move(prompts); }
-  // The password file and its settings; read when the lock is first asked for.
+  // The password file and its settings (the application passes its own); read when the lock is
+  // first asked for. Until set: "sn.dia" in the per-user application-data folder and the core's
+  // default settings.
   void SetPasswordFile(std::filesystem::path path, PasswordSettings settings);
-  // Where the lock password lives unless set otherwise, and its settings from the application's
-  // settings ("lock/initialPassword", "lock/masterPassword"; no master password by default).
-  [[nodiscard]] static std::filesystem::path DefaultPasswordPath();
-  [[nodiscard]] static PasswordSettings DefaultPasswordSettings();
+  // The lock's settings from the application's settings: "lock/initialPassword" (the core's
+  // default when absent) and "lock/masterPassword" (none when absent).
+  [[nodiscard]] static PasswordSettings PasswordSettingsFrom(const QSettings& stored);
 
  private:
   QDialog* Create(ScreenIntent intent);
