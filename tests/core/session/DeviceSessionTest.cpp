@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GeneratorCase{"ToneBelowRangeIsClamped", true, 2, 5, 20, 1},
                       GeneratorCase{"UnlinkedToneStoresOnlyTheMode", false, 2, 440, 1000, 0},
                       GeneratorCase{"NormalIsWrittenToo", true, 0, 440, 1000, 1}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(SessionTest, RenameKeepsEightCharactersAndSendsOneNameWrite) {
   Open(ScreenModel::k4x8);
