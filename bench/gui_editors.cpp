@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "QtBenchmarkMain.h"
 #include "ShapedChannels.h"
 #include "filters/CFStatic.h"
 #include "filters/EQ.h"
@@ -92,12 +93,5 @@ BENCHMARK(BM_OpenEqPopup)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace korvex
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return korvex::RunQtBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "QtBenchmarkMain.h"
 #include "ShapedChannels.h"
 #include "app/KorvexLink.h"
 #include "app/MainFrm.h"
@@ -144,12 +145,5 @@ BENCHMARK(BM_GraphRedrawTwelveCurves)->Unit(benchmark::kMillisecond);
 }  // namespace korvex
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return korvex::RunQtBenchmarks(argc, argv);
 }

@@ -204,6 +204,7 @@ void DataViewPdfTest::headlessExportExitCodes_data() {
       << "no/such/folder/out.pdf" << 48 << 0 << "plain.dia1" << 1 << "no/such/folder/out.pdf";
   QTest::newRow("unknown model") << "x.pdf" << 47 << 0 << "plain.dia1" << 2 << "--model";
   QTest::newRow("slot out of range") << "x.pdf" << 48 << 31 << "bank.dat26" << 2 << "--slot";
+  QTest::newRow("no file named") << "x.pdf" << 48 << 0 << "" << 2 << "--export-pdf";
 }
 
 void DataViewPdfTest::headlessExportExitCodes() {
@@ -224,7 +225,8 @@ void DataViewPdfTest::headlessExportExitCodes() {
   }
   std::ostringstream err;
   const std::optional<int> chosen = slot == 0 ? std::nullopt : std::optional<int>(slot);
-  QCOMPARE(ExportProgramPdf(Path(out), model, chosen, Path(file), err), exitCode);
+  const QString input = file.isEmpty() ? QString() : Path(file);
+  QCOMPARE(ExportProgramPdf(Path(out), model, chosen, input, err), exitCode);
   const QString said = QString::fromStdString(err.str());
   if (exitCode == kExportOk) {
     QCOMPARE(said, QString());

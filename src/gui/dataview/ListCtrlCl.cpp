@@ -117,28 +117,25 @@ void CListCtrlCl::SetHeaderHeightFactor(double factor) {
   updateGeometries();
 }
 
-QColor CListCtrlCl::CellBackground(int row, int column) const {
+QColor CListCtrlCl::Resolve(int row, int column, std::optional<QColor> Colours::*which,
+                            const QColor& listColour) const {
   if (const auto cell = cellColours_.find({row, column});
-      cell != cellColours_.end() && cell->second.background) {
-    return *cell->second.background;
+      cell != cellColours_.end() && cell->second.*which) {
+    return *(cell->second.*which);
   }
   if (const auto col = columnColours_.find(column);
-      col != columnColours_.end() && col->second.background) {
-    return *col->second.background;
+      col != columnColours_.end() && col->second.*which) {
+    return *(col->second.*which);
   }
-  return background_;
+  return listColour;
+}
+
+QColor CListCtrlCl::CellBackground(int row, int column) const {
+  return Resolve(row, column, &Colours::background, background_);
 }
 
 QColor CListCtrlCl::CellTextColor(int row, int column) const {
-  if (const auto cell = cellColours_.find({row, column});
-      cell != cellColours_.end() && cell->second.text) {
-    return *cell->second.text;
-  }
-  if (const auto col = columnColours_.find(column);
-      col != columnColours_.end() && col->second.text) {
-    return *col->second.text;
-  }
-  return textColor_;
+  return Resolve(row, column, &Colours::text, textColor_);
 }
 
 }  // namespace korvex

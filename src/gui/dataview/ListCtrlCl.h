@@ -58,6 +58,9 @@ class CListCtrlCl : public QTableView {
   };
 
   void ApplyRowHeight();
+  // The cell's colour if set, else the column's, else the list's.
+  [[nodiscard]] QColor Resolve(int row, int column, std::optional<QColor> Colours::*which,
+                               const QColor& listColour) const;
 
   CHeaderCtrlCl* header_ = nullptr;
   QColor background_{Qt::white};
