@@ -10,22 +10,12 @@
 #include <array>
 #include <memory>
 
+#include "FirstPaint.h"
 #include "editors/ChannelWindows.h"
 #include "session/DeviceSession.h"
 
 namespace korvex {
 namespace {
-
-class FirstPaint : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      painted = true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-  bool painted = false;
-};
 
 constexpr std::array kModels{ScreenModel::k2x4, ScreenModel::k2x6, ScreenModel::k3x6,
                              ScreenModel::k4x8};
@@ -41,15 +31,10 @@ void BM_OpenChannelWindow(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     windows.Open(side, 1, ScreenIntent::GainEditor);
-    FirstPaint watcher;
     ChannelWindow* window = windows.Window(side);
-    window->installEventFilter(&watcher);
-    while (!watcher.painted && clock.elapsed() < 5000) {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    const bool painted = bench::WaitForFirstPaint(*window, clock, 5000);
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-    window->removeEventFilter(&watcher);
-    if (!watcher.painted) {
+    if (!painted) {
       state.SkipWithError("the window was never painted");
     }
   }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "FirstPaint.h"
 #include "QtBenchmarkMain.h"
 #include "ShapedChannels.h"
 #include "app/KorvexLink.h"
@@ -20,33 +21,16 @@
 namespace korvex {
 namespace {
 
-// Notes the first paint event a widget receives.
-class FirstPaint : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      painted = true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-  bool painted = false;
-};
-
 void BM_StartToFirstPaintedScreen(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
     CKorvexLinkApp app;
     app.Start(UserFolders{QDir::temp(), QDir::temp()});
-    FirstPaint watcher;
     ModelScreen* screen = app.MainFrame().Screen();
-    screen->installEventFilter(&watcher);
-    while (!watcher.painted && clock.elapsed() < 10000) {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    const bool painted = bench::WaitForFirstPaint(*screen, clock, 10000);
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-    screen->removeEventFilter(&watcher);
-    if (!watcher.painted) {
+    if (!painted) {
       state.SkipWithError("the screen was never painted");
     }
   }
@@ -67,15 +51,10 @@ void BM_SwitchFamily(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     app.MainFrame().OpenModel(family);
-    FirstPaint watcher;
     ModelScreen* screen = app.MainFrame().Screen();
-    screen->installEventFilter(&watcher);
-    while (!watcher.painted && clock.elapsed() < 10000) {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    const bool painted = bench::WaitForFirstPaint(*screen, clock, 10000);
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-    screen->removeEventFilter(&watcher);
-    if (!watcher.painted) {
+    if (!painted) {
       state.SkipWithError("the screen was never painted");
     }
     app.MainFrame().OpenModel(ScreenModel::k4x8);
