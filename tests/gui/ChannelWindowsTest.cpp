@@ -4,26 +4,38 @@
 #include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "LinkedScreen.h"
 #include "SimServer.h"
 #include "controls/Fader.h"
 #include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
 #include "controls/OutSelLine.h"
 #include "controls/XPStyleButton.h"
 #include "editors/ChannelPage.h"
 #include "editors/ChannelWindows.h"
+#include "editors/DelayPage.h"
+#include "editors/EqPage.h"
 #include "editors/GainPage.h"
 #include "editors/MixerPage.h"
+#include "filters/CFStatic.h"
+#include "filters/EQDlg.h"
+#include "filters/EqPopup.h"
 #include "model/Payload.h"
+#include "screens/EditorPopups.h"
 #include "screens/ScreenController.h"
+#include "screens/ScreenLayout.h"
 #include "screens/VQ2_4View.h"
 #include "screens/VQ4_8View.h"
 
 using namespace korvex;
+using korvex::testing::LinkedScreen;
 
 Q_DECLARE_METATYPE(korvex::ScreenModel)
+Q_DECLARE_METATYPE(korvex::Side)
 
 namespace {
 
@@ -43,6 +55,20 @@ int LevelWrites(SimServer& sim, int channel, int param) {
   return count;
 }
 
+// Picks a tab of a tab bar with the mouse.
+void ClickTab(QTabBar* tabs, int index) {
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
+// The bytes of a frame the processor logged ("B1 A1 01 ...").
+std::vector<int> FrameBytes(const std::string& hex) {
+  std::vector<int> bytes;
+  for (std::size_t at = 0; at + 1 < hex.size(); at += 3) {
+    bytes.push_back(std::stoi(hex.substr(at, 2), nullptr, 16));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 class ChannelWindowsTest : public QObject {
@@ -59,6 +85,11 @@ class ChannelWindowsTest : public QObject {
   void draggedFaderSendsItsLastLevelOncePerTick();
   void everyWindowOfEveryFamilyOpensAndCloses_data();
   void everyWindowOfEveryFamilyOpensAndCloses();
+  void eqTabEditsTheSelectedChannel_data();
+  void eqTabEditsTheSelectedChannel();
+  void outputGainTabShowsTheSelectedOutputInTheGraph();
+  void channelWindowsAndPopupsTakeTurns();
+  void temperatureSendsOnlyItsSystemItem();
 
  private:
   std::unique_ptr<CVQ4_8View> view_;
@@ -294,6 +325,208 @@ void ChannelWindowsTest::everyWindowOfEveryFamilyOpensAndCloses() {
   QPointer<ChannelWindow> open = windows->Window(Side::Input);
   windows.reset();
   QVERIFY(open.isNull());
+}
+
+void ChannelWindowsTest::eqTabEditsTheSelectedChannel_data() {
+  QTest::addColumn<ScreenModel>("model");
+  QTest::addColumn<Side>("side");
+  QTest::addColumn<int>("channel");
+  QTest::addColumn<QString>("module");
+  QTest::addColumn<QStringList>("channels");  // the page's channel tabs
+  QTest::addColumn<int>("bands");
+  QTest::newRow("4x8 inputs") << ScreenModel::k4x8 << Side::Input << 2 << "48InPutEQDlg"
+                              << QStringList{"CHA", "CHB", "CHC", "CHD"} << 8;
+  QTest::newRow("4x8 outputs") << ScreenModel::k4x8 << Side::Output << 5 << "Dsp48OutPutEQDlg"
+                               << QStringList{"CH1", "CH2", "CH3", "CH4",
+                                              "CH5", "CH6", "CH7", "CH8"}
+                               << 6;
+  QTest::newRow("2x4 inputs") << ScreenModel::k2x4 << Side::Input << 1 << "Dsp24InEQDlg"
+                              << QStringList{"CH_A", "CH_B"} << 8;
+  QTest::newRow("2x4 outputs") << ScreenModel::k2x4 << Side::Output << 3 << "Dsp24OutEQDlg"
+                               << QStringList{"CH_1", "CH_2", "CH_3", "CH_4"} << 6;
+  QTest::newRow("2x6 outputs") << ScreenModel::k2x6 << Side::Output << 4 << "Dsp26OutEQDlg"
+                               << QStringList{"CH_1", "CH_2", "CH_3", "CH_4", "CH_5", "CH_6"} << 6;
+  QTest::newRow("3x6 inputs") << ScreenModel::k3x6 << Side::Input << 2 << "Dsp36InEQDlg"
+                              << QStringList{"CH_A", "CH_B", "CH_C"} << 8;
+}
+
+void ChannelWindowsTest::eqTabEditsTheSelectedChannel() {
+  QFETCH(ScreenModel, model);
+  QFETCH(Side, side);
+  QFETCH(int, channel);
+  QFETCH(QString, module);
+  QFETCH(QStringList, channels);
+  QFETCH(int, bands);
+  ModelScreen view(ScreenLayoutFor(model));
+  view.show();
+  ScreenController controller(view);
+  const bool inputs = side == Side::Input;
+  const ModelScreen::Strip& strip = inputs ? view.InputStrip(channel) : view.OutputStrip(channel);
+  QTest::mouseClick(strip.editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  ChannelWindow* window = controller.Windows().Window(side);
+  QVERIFY(window != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+
+  // The EQ tab comes last, after the block pages.
+  QTabBar* tabs = window->Tabs()->tabBar();
+  const int eqTab = tabs->count() - 1;
+  QCOMPARE(tabs->tabText(eqTab), QStringLiteral("EQ"));
+  QCOMPARE(window->Row().TabOf(PageKind::kEq), eqTab);
+  ClickTab(tabs, eqTab);
+  auto* page = qobject_cast<EqPage*>(window->Page(window->ShownPage()));
+  QVERIFY(page != nullptr);
+  QCOMPARE(QString::fromUtf8(page->Module().data(), qsizetype(page->Module().size())), module);
+  QCOMPARE(controller.Windows().CurrentSelection().page, eqTab);
+  QStringList shown;
+  for (int i = 0; i < page->ChannelTabs()->count(); ++i) {
+    shown << page->ChannelTabs()->tabText(i);
+  }
+  QCOMPARE(shown, channels);
+  QCOMPARE(page->ChannelTabs()->currentIndex(), channel);
+  QCOMPARE(page->Panel()->BandCount(), bands);
+
+  // While shown, the page edits through the graph: its EQ mode on the selected channel.
+  CFStatic* graph = view.Graph();
+  const int eqMode = inputs ? CFStatic::kInputEq : CFStatic::kOutputEq;
+  const auto current = [&] { return inputs ? graph->CurrentInput() : graph->CurrentOutput(); };
+  QCOMPARE(graph->GetMode(), eqMode);
+  QCOMPARE(graph->Owner(), static_cast<QObject*>(page));
+  QCOMPARE(current(), channel);
+
+  // A typed frequency goes into that channel's band and marks it for the processor.
+  CAudio_Data& data = controller.Session().Data();
+  data.ClearAllMarks();
+  const auto filter = [&](int c) -> CFilter& {
+    return inputs ? data.GetInput(c).GetFilter(1) : data.GetOutput(c).GetFilter(1);
+  };
+  NumEdit* frequency = page->Panel()->ColumnAt(1).frequency;
+  frequency->setFocus();
+  frequency->selectAll();
+  QTest::keyClicks(frequency, QStringLiteral("2500"));
+  QTest::keyClick(frequency, Qt::Key_Return);
+  QCOMPARE(filter(channel).GetFrequency(), 2500);
+  QCOMPARE(filter(channel).GetChanged(), 1);
+  QVERIFY(filter(0).GetFrequency() != 2500);
+  QVERIFY(window->isVisible());  // Enter committed the field and closed nothing
+
+  // Another channel tab selects that channel for the whole window.
+  ClickTab(page->ChannelTabs(), 0);
+  QCOMPARE(controller.Windows().CurrentSelection().channel, 0);
+  QCOMPARE(page->Panel()->Channel(), 0);
+  QCOMPARE(current(), 0);
+  QCOMPARE(page->Panel()->ColumnAt(1).frequency->text(), QString::number(filter(0).GetFrequency()));
+
+  // Back on the gain page, the graph is free again and channel 0 is highlighted.
+  ClickTab(tabs, window->Row().TabOf(PageKind::kGain));
+  QCOMPARE(window->Page(window->ShownPage())->Highlighted(), 0);
+  QCOMPARE(graph->GetMode(), int(CFStatic::kOverview));
+  QVERIFY(graph->Owner() == nullptr);
+
+  // Closing the window on the EQ page gives the graph back as well.
+  ClickTab(tabs, eqTab);
+  QCOMPARE(graph->GetMode(), eqMode);
+  QPointer<ChannelWindow> watched = window;
+  QVERIFY(window->close());
+  QTRY_VERIFY(watched.isNull());
+  QCOMPARE(graph->GetMode(), int(CFStatic::kOverview));
+  QVERIFY(graph->Owner() == nullptr);
+}
+
+void ChannelWindowsTest::outputGainTabShowsTheSelectedOutputInTheGraph() {
+  QTest::mouseClick(view_->OutputStrip(3).editors.at(ScreenIntent::SourceEditor), Qt::LeftButton);
+  ChannelWindow* window = controller_->Windows().Window(Side::Output);
+  QVERIFY(window != nullptr);
+  CFStatic* graph = view_->Graph();
+  QCOMPARE(graph->CurrentOutput(), 0);
+  ClickTab(window->Tabs()->tabBar(), window->Row().TabOf(PageKind::kGain));
+  QCOMPARE(graph->CurrentOutput(), 3);
+  // The other tabs leave the graph's output alone.
+  controller_->Windows().CurrentSelection().channel = 6;
+  ClickTab(window->Tabs()->tabBar(), window->Row().TabOf(PageKind::kDelay));
+  QCOMPARE(graph->CurrentOutput(), 3);
+  ClickTab(window->Tabs()->tabBar(), window->Row().TabOf(PageKind::kGain));
+  QCOMPARE(graph->CurrentOutput(), 6);
+}
+
+void ChannelWindowsTest::channelWindowsAndPopupsTakeTurns() {
+  ChannelWindows& windows = controller_->Windows();
+  QTest::mouseClick(view_->InputStrip(0).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  QTest::mouseClick(view_->OutputStrip(1).editors.at(ScreenIntent::DelayEditor), Qt::LeftButton);
+  QPointer<ChannelWindow> inputs = windows.Window(Side::Input);
+  QPointer<ChannelWindow> outputs = windows.Window(Side::Output);
+  QVERIFY(inputs && outputs);
+  QVERIFY(inputs->isVisible() && outputs->isVisible());  // the two windows stay side by side
+
+  // An EQ popup hides both windows and opens no page of its own in them.
+  QTest::mouseClick(view_->OutputStrip(2).editors.at(ScreenIntent::EqEditor), Qt::LeftButton);
+  EqPopup* popup = controller_->Popups()->OutputEq();
+  QVERIFY(popup != nullptr && popup->isVisible());
+  QCOMPARE(popup->Channel(), 2);
+  QVERIFY(inputs && outputs);
+  QVERIFY(!inputs->isVisible() && !outputs->isVisible());
+  QCOMPARE(outputs->Page(outputs->ShownPage())->Kind(), PageKind::kDelay);
+  QCOMPARE(view_->Graph()->Owner(), static_cast<QObject*>(popup));
+
+  // A block button brings its window back and hides the popup, which gives the graph back.
+  QTest::mouseClick(view_->OutputStrip(1).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  QCOMPARE(windows.Window(Side::Output), outputs.data());
+  QVERIFY(outputs->isVisible());
+  QVERIFY(!inputs->isVisible());
+  QVERIFY(!popup->isVisible());
+  QVERIFY(view_->Graph()->Owner() == nullptr);
+  QCOMPARE(view_->Graph()->GetMode(), int(CFStatic::kOverview));
+}
+
+void ChannelWindowsTest::temperatureSendsOnlyItsSystemItem() {
+  // The temperature arrows are on the small families' delay pages.
+  LinkedScreen linked(ScreenModel::k2x4);
+  QVERIFY2(linked.Start(), linked.Error());
+  QVERIFY(linked.Connect());
+  DeviceSession& session = linked.controller->Session();
+  QCOMPARE(session.Data().GetTemperature(), 25);  // read from the processor
+  QTest::mouseClick(linked.view->InputStrip(0).editors.at(ScreenIntent::DelayEditor),
+                    Qt::LeftButton);
+  ChannelWindow* window = linked.controller->Windows().Window(Side::Input);
+  QVERIFY(window != nullptr);
+  auto* page = qobject_cast<DelayPage*>(window->Page(window->ShownPage()));
+  QVERIFY(page != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  const auto writes = [&] {
+    std::vector<std::string> found;
+    for (const std::string& line : linked.sim->Log().Lines("rx")) {
+      if (line.compare(6, 2, "A1") == 0) {
+        found.push_back(line.substr(3));
+      }
+    }
+    return found;
+  };
+  const std::size_t before = writes().size();
+
+  NumSpin* arrows = page->TemperatureSpin();
+  const QPoint up(arrows->width() / 2, arrows->height() / 4);
+  for (int click = 0; click < 3; ++click) {
+    QTest::mouseClick(arrows, Qt::LeftButton, {}, up);
+  }
+  QTRY_COMPARE_WITH_TIMEOUT(int{linked.sim->State().temperature}, 28, 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(session.OutstandingRequests() == 0, 5000);
+  QTest::qWait(200);  // a few link-timer ticks: no delay or level write follows
+
+  // Only system item 22 writes, in the order of the clicks, ending with 28 C.
+  const std::vector<std::string> after = writes();
+  QVERIFY(after.size() > before);
+  int last = 25;
+  for (std::size_t i = before; i < after.size(); ++i) {
+    const std::vector<int> frame = FrameBytes(after[i]);
+    QVERIFY2(frame.size() >= 10, after[i].c_str());
+    QCOMPARE(frame[4], 3);     // system block
+    QCOMPARE(frame[5], 22);    // the temperature item
+    QCOMPARE(frame[8], 1);     // one payload byte
+    QVERIFY(frame[9] > last);  // the temperature, one step after the other
+    last = frame[9];
+  }
+  QCOMPARE(last, 28);
+  QCOMPARE(session.Data().GetTemperature(), 28);
+  QVERIFY(!session.Data().AnyMarked());
 }
 
 QTEST_MAIN(ChannelWindowsTest)

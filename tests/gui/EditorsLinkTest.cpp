@@ -1,5 +1,7 @@
 // EQ and crossover editing on the 4x8 screen against the virtual processor over loopback TCP:
 // what reaches the processor from a drag in the graph and from the editors' fields.
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include "EditorTestSteps.h"
@@ -7,7 +9,10 @@
 #include "SimLog.h"
 #include "SimServer.h"
 #include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
 #include "controls/XPStyleButton.h"
+#include "editors/ChannelWindows.h"
+#include "editors/EqPage.h"
 #include "filters/CFStatic.h"
 #include "filters/EQ.h"
 #include "filters/EQDlg.h"
@@ -60,6 +65,7 @@ class EditorsLinkTest : public QObject {
   void hoverSendsNothingAndADragSendsOnlyTheDraggedBand();
   void eqFieldEditSendsOneWriteOfTheBand();
   void crossoverFieldEditSendsOneWriteOfTheOutput();
+  void channelWindowEqPageEditsTheSelectedInput();
 
  private:
   void WaitIdle();
@@ -169,6 +175,54 @@ void EditorsLinkTest::crossoverFieldEditSendsOneWriteOfTheOutput() {
   CAudio_Data& data = controller_->Session().Data();
   QCOMPARE(data.GetOutput(1).GetHighPass().GetFrequency(), 120);
   QCOMPARE(writes.back(), ExpectedWrite(data, true, 1, CEQ::kOutputCount - 2));
+}
+
+void EditorsLinkTest::channelWindowEqPageEditsTheSelectedInput() {
+  QTest::mouseClick(view_->InputStrip(1).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  ChannelWindow* window = controller_->Windows().Window(Side::Input);
+  QVERIFY(window != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QTabBar* tabs = window->Tabs()->tabBar();
+  const int eqTab = window->Row().TabOf(PageKind::kEq);
+  QCOMPARE(tabs->tabText(eqTab), QStringLiteral("EQ"));
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(eqTab).center());
+  auto* page = qobject_cast<EqPage*>(window->Page(window->ShownPage()));
+  QVERIFY(page != nullptr);
+  QVERIFY(page->isVisible());
+  CFStatic* graph = view_->Graph();
+  QCOMPARE(graph->GetMode(), int(CFStatic::kInputEq));
+  QCOMPARE(graph->Owner(), static_cast<QObject*>(page));
+  QCOMPARE(graph->CurrentInput(), 1);
+
+  // A typed gain: one write of that band of input B.
+  const std::size_t before = Writes(*sim_).size();
+  CAudio_Data& data = controller_->Session().Data();
+  Type(page->Panel()->ColumnAt(2).gain, QStringLiteral("-4.5"));
+  WaitIdle();
+  std::vector<std::string> writes = Writes(*sim_);
+  QCOMPARE(writes.size(), before + 1);
+  QCOMPARE(data.GetInput(1).GetFilter(2).GetGainIndex(), 255);
+  QCOMPARE(writes.back(), ExpectedWrite(data, false, 1, 2));
+
+  // A drag of the same band in the graph: its fields follow and only that band is sent.
+  CFilter& band = data.GetInput(1).GetFilter(2);
+  const QPoint from = Centre(band.GetMarkerRect());
+  MoveTo(graph, from);
+  QTest::mousePress(graph, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 6; ++step) {
+    QTest::mouseMove(graph, from + QPoint(10 * step, 0));
+    QTest::qWait(15);
+  }
+  QTest::mouseRelease(graph, Qt::LeftButton, {}, from + QPoint(60, 0));
+  WaitIdle();
+  QTRY_COMPARE(page->Panel()->ColumnAt(2).frequencySpin->GetValue(), band.GetFrequency());
+  writes = Writes(*sim_);
+  QVERIFY(writes.size() > before + 1);
+  const std::string bandWrite = "B1 A1 01 00 01 01 02";
+  for (std::size_t i = before + 1; i < writes.size(); ++i) {
+    QCOMPARE(writes[i].substr(0, bandWrite.size()), bandWrite);
+  }
+  QCOMPARE(writes.back(), ExpectedWrite(data, false, 1, 2));
 }
 
 QTEST_MAIN(EditorsLinkTest)

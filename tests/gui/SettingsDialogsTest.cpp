@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +22,8 @@
 #include "controls/NumEdit.h"
 #include "controls/PWEdit.h"
 #include "controls/XPStyleButton.h"
+#include "editors/ChannelWindows.h"
+#include "filters/PopupPlacement.h"
 #include "programs/PasswordFile.h"
 #include "screens/ModelScreen.h"
 #include "screens/ScreenController.h"
@@ -176,6 +179,11 @@ class SettingsDialogsTest : public QObject {
   void toneDisablesTheInputButtonsOfTheScreen();
   void screenButtonsOpenTheirDialogs_data();
   void screenButtonsOpenTheirDialogs();
+  void toneClosesTheInputChannelWindow_data();
+  void toneClosesTheInputChannelWindow();
+  void windowsAreKeptOnTheScreen_data();
+  void windowsAreKeptOnTheScreen();
+  void passwordDialogOpensAtItsPlaceOnTheScreen();
 
  private:
   DeviceSession& Linked(ScreenModel model = ScreenModel::k4x8);
@@ -838,6 +846,96 @@ void SettingsDialogsTest::screenButtonsOpenTheirDialogs() {
     QTRY_VERIFY(controller.Settings().Current() == nullptr);
   }
   QCOMPARE(opened, titles);
+}
+
+void SettingsDialogsTest::toneClosesTheInputChannelWindow_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<bool>("inputWindowStays");
+  QTest::newRow("tone") << ModeDlg::kTone << false;
+  QTest::newRow("pink noise") << ModeDlg::kPinkNoise << true;
+}
+
+void SettingsDialogsTest::toneClosesTheInputChannelWindow() {
+  QFETCH(int, mode);
+  QFETCH(bool, inputWindowStays);
+  // The 2x6 screen has the "Signal Gen" button.
+  ModelScreen view(ScreenLayoutFor(ScreenModel::k2x6));
+  view.show();
+  ScreenController controller(view);
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QTest::mouseClick(view.InputStrip(1).editors.at(ScreenIntent::DelayEditor), Qt::LeftButton);
+  QTest::mouseClick(view.OutputStrip(0).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  QPointer<ChannelWindow> inputs = controller.Windows().Window(Side::Input);
+  QPointer<ChannelWindow> outputs = controller.Windows().Window(Side::Output);
+  QVERIFY(inputs && outputs);
+
+  QTest::mouseClick(view.DialogButton(ScreenIntent::SignalGen), Qt::LeftButton);
+  auto* dialog = qobject_cast<ModeDlg*>(controller.Settings().Current());
+  QVERIFY(dialog != nullptr);
+  Choose(dialog->ModeButton(mode));
+  QTest::mouseClick(dialog->GoButton(), Qt::LeftButton);
+  QCOMPARE(controller.Session().Data().GetGenMode(), mode);
+  QCOMPARE(!inputs.isNull(), inputWindowStays);
+  QCOMPARE(controller.Windows().Window(Side::Input) != nullptr, inputWindowStays);
+  QVERIFY(outputs && outputs->isVisible());  // the outputs are not touched by the generator
+
+  // Back to "Normal": the input buttons open the window again.
+  Choose(dialog->ModeButton(ModeDlg::kNormal));
+  QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  QTRY_VERIFY(controller.Settings().Current() == nullptr);
+  QTest::mouseClick(view.InputStrip(0).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  QVERIFY(controller.Windows().Window(Side::Input) != nullptr);
+  QVERIFY(controller.Windows().Window(Side::Input)->isVisible());
+}
+
+void SettingsDialogsTest::windowsAreKeptOnTheScreen_data() {
+  QTest::addColumn<QPoint>("at");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QRect>("visible");
+  QTest::addColumn<QPoint>("placed");
+  const QRect fullHd(0, 0, 1920, 1040);
+  QTest::newRow("fits") << QPoint(150, 450) << QSize(318, 345) << fullHd << QPoint(150, 450);
+  // 600 pixels high: the bottom edge may end on line 599.
+  QTest::newRow("too low") << QPoint(150, 450) << QSize(318, 345) << QRect(0, 0, 800, 600)
+                           << QPoint(150, 255);
+  QTest::newRow("too far right") << QPoint(700, 10) << QSize(318, 345) << QRect(0, 0, 800, 600)
+                                 << QPoint(482, 10);
+  QTest::newRow("above and left") << QPoint(-40, -5) << QSize(100, 100) << fullHd << QPoint(0, 0);
+  QTest::newRow("larger than the screen")
+      << QPoint(150, 450) << QSize(1000, 700) << QRect(0, 0, 800, 600) << QPoint(0, 0);
+  QTest::newRow("second screen") << QPoint(1920 + 150, 450) << QSize(318, 345)
+                                 << QRect(1920, 0, 1280, 1024) << QPoint(1920 + 150, 450);
+}
+
+void SettingsDialogsTest::windowsAreKeptOnTheScreen() {
+  QFETCH(QPoint, at);
+  QFETCH(QSize, size);
+  QFETCH(QRect, visible);
+  QFETCH(QPoint, placed);
+  QCOMPARE(KeepOnScreen(at, size, visible), placed);
+}
+
+void SettingsDialogsTest::passwordDialogOpensAtItsPlaceOnTheScreen() {
+  ModelScreen view(ScreenLayoutFor(ScreenModel::k2x6));
+  view.move(300, 40);  // the place is on the screen, not beside the main window
+  view.show();
+  ScreenController controller(view);
+  controller.Settings().SetPasswordFile(folder_.filePath("sn.dia").toStdString(), LockSettings());
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QTest::mouseClick(view.DialogButton(ScreenIntent::Password), Qt::LeftButton);
+  auto* dialog = qobject_cast<PassWordDlg*>(controller.Settings().Current());
+  QVERIFY(dialog != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(dialog));
+  const QScreen* screen = view.screen();
+  const QRect visible = screen->availableGeometry();
+  const QRect frame = dialog->frameGeometry();
+  // 150 pixels from the screen's left edge, 450 down, or as far down as the screen allows.
+  QCOMPARE(frame.left(), screen->geometry().left() + 150);
+  QCOMPARE(frame.top(),
+           std::min(screen->geometry().top() + 450, visible.bottom() + 1 - frame.height()));
+  QVERIFY(visible.contains(frame));
+  dialog->close();
+  QTRY_VERIFY(controller.Settings().Current() == nullptr);
 }
 
 QTEST_MAIN(SettingsDialogsTest)

@@ -29,7 +29,7 @@ class ChannelPage : public QWidget {
   [[nodiscard]] virtual std::string_view Module() const = 0;
 
   // Reads every shown column from the records and highlights the selected channel.
-  void Refresh();
+  virtual void Refresh();
   [[nodiscard]] int ColumnCount() const { return columns_.count; }
   [[nodiscard]] bool ColumnShown(int channel) const;
   [[nodiscard]] SxGroupBox* Frame(int channel) const;

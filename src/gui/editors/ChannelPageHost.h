@@ -10,6 +10,8 @@
 
 namespace korvex {
 
+class CFStatic;
+
 // The screen's selection, shared by its channel windows and their pages.
 struct Selection {
   Side side = Side::Input;
@@ -36,6 +38,8 @@ class ChannelPageHost {
   virtual void SourcesChanged(int output, unsigned mask) = 0;
   // The output window's "Gain" tab was chosen with `output` selected.
   virtual void ShowOutputCurve(int output) = 0;
+  // The screen's response graph, for the pages that edit through it; null when it has none.
+  [[nodiscard]] virtual CFStatic* Graph() { return nullptr; }
 };
 
 }  // namespace korvex

@@ -9,6 +9,7 @@
 #include "controls/FocusKeys.h"
 #include "editors/ChannelPage.h"
 #include "editors/DelayPage.h"
+#include "editors/EqPage.h"
 #include "editors/GainPage.h"
 #include "editors/LimitPage.h"
 #include "editors/MixerPage.h"
@@ -48,6 +49,11 @@ ChannelPage* MakeChannelPage(ChannelPageHost& host, const TabRow& tab, QWidget* 
     case PageKind::kGate:
       if (const auto* row = FindRow(GatePageRows(), tab.page)) {
         return new NoiseGatePage(host, *row, parent);
+      }
+      break;
+    case PageKind::kEq:
+      if (const auto* row = FindRow(EqPageRows(), tab.page)) {
+        return new EqPage(host, *row, parent);
       }
       break;
   }

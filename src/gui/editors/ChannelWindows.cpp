@@ -17,28 +17,23 @@ ChannelWindows::~ChannelWindows() {
 }
 
 bool ChannelWindows::Handles(ScreenModel model, ScreenIntent editor) {
-  switch (editor) {
-    case ScreenIntent::GainEditor:
-    case ScreenIntent::DelayEditor:
-    case ScreenIntent::NoiseGateEditor:
-    case ScreenIntent::LimitEditor:
-    case ScreenIntent::SourceEditor:
-      break;
-    default:
-      return false;
+  const std::optional<PageKind> kind = KindOf(editor);
+  if (!kind) {
+    return false;
   }
-  const PageKind kind = KindOf(editor);
   for (Side side : {Side::Input, Side::Output}) {
     const ChannelWindowRow* row = WindowRowFor(model, side);
-    if (row != nullptr && row->TabOf(kind) >= 0) {
+    if (row != nullptr && row->TabOf(*kind) >= 0) {
       return true;
     }
   }
   return false;
 }
 
-PageKind ChannelWindows::KindOf(ScreenIntent editor) {
+std::optional<PageKind> ChannelWindows::KindOf(ScreenIntent editor) {
   switch (editor) {
+    case ScreenIntent::GainEditor:
+      return PageKind::kGain;
     case ScreenIntent::DelayEditor:
       return PageKind::kDelay;
     case ScreenIntent::NoiseGateEditor:
@@ -48,16 +43,17 @@ PageKind ChannelWindows::KindOf(ScreenIntent editor) {
     case ScreenIntent::SourceEditor:
       return PageKind::kMixer;
     default:
-      return PageKind::kGain;
+      return std::nullopt;
   }
 }
 
 void ChannelWindows::Open(Side side, int channel, ScreenIntent editor) {
   const ChannelWindowRow* row = WindowRowFor(session_.Profile().model, side);
-  if (row == nullptr) {
+  const std::optional<PageKind> kind = KindOf(editor);
+  if (row == nullptr || !kind) {
     return;
   }
-  const int page = row->TabOf(KindOf(editor));
+  const int page = row->TabOf(*kind);
   if (page < 0) {
     return;
   }
@@ -73,6 +69,14 @@ void ChannelWindows::Open(Side side, int channel, ScreenIntent editor) {
   window->raise();
 }
 
+void ChannelWindows::HideAll() {
+  for (ChannelWindow* window : {input_.data(), output_.data()}) {
+    if (window != nullptr) {
+      window->hide();
+    }
+  }
+}
+
 void ChannelWindows::HighPassChanged(int output) {
   if (!output_.isNull()) {
     output_->HighPassChanged(output);
@@ -83,10 +87,14 @@ ChannelWindow* ChannelWindows::Window(Side side) const {
   return side == Side::Input ? input_.data() : output_.data();
 }
 
+void ChannelWindows::Close(Side side) {
+  // The windows are the screen's children; they go now because their pages use this host.
+  delete Window(side);
+}
+
 void ChannelWindows::CloseAll() {
-  // The windows are the screen's children; they go now because they use this host.
-  delete input_.data();
-  delete output_.data();
+  Close(Side::Input);
+  Close(Side::Output);
 }
 
 CAudio_Data& ChannelWindows::Data() {
@@ -119,12 +127,18 @@ void ChannelWindows::SourcesChanged(int output, unsigned mask) {
   }
 }
 
-void ChannelWindows::ShowOutputCurve(int /*output*/) {
-  // The response graph shows every shown channel's curve; it has no single-output view yet.
+void ChannelWindows::ShowOutputCurve(int output) {
+  if (graph_ != nullptr) {
+    graph_->SetCurrentOutput(output);
+  }
 }
 
-LinkLists& ChannelWindows::EditableLinks() { return session_.Document().LinkList(); }
+LinkLists& ChannelWindows::EditableLinks() {
+  return session_.Document().LinkList();
+}
 
-const LinkLists& ChannelWindows::Links() const { return session_.Document().LinkList(); }
+const LinkLists& ChannelWindows::Links() const {
+  return session_.Document().LinkList();
+}
 
 }  // namespace korvex

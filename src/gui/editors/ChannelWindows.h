@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 #include "editors/ChannelPageHost.h"
 #include "editors/ChannelWindow.h"
@@ -30,12 +31,17 @@ class ChannelWindows : public QObject, public ChannelPageHost {
 
   // The editor intents the screen's family has pages for.
   [[nodiscard]] static bool Handles(ScreenModel model, ScreenIntent editor);
-  // Opens (or brings to the page and channel) the window of `side` for the block `editor`.
+  // Opens (or brings to the page and channel) the window of `side` for the block `editor`;
+  // an editor no page stands for opens nothing.
   void Open(Side side, int channel, ScreenIntent editor);
+  // Hides the open windows (another editor takes their place); the next Open shows them again.
+  void HideAll();
   // The crossover editor changed an output's high-pass frequency.
   void HighPassChanged(int output);
   // The open window of a side; null when it is closed.
   [[nodiscard]] ChannelWindow* Window(Side side) const;
+  // Closes the window of `side` if it is open.
+  void Close(Side side);
   void CloseAll();
 
   // Called after a page edit changed what the screen shows (levels, routing).
@@ -52,9 +58,11 @@ class ChannelWindows : public QObject, public ChannelPageHost {
   void CurvesChanged() override;
   void SourcesChanged(int output, unsigned mask) override;
   void ShowOutputCurve(int output) override;
+  [[nodiscard]] CFStatic* Graph() override { return graph_; }
 
  private:
-  [[nodiscard]] static PageKind KindOf(ScreenIntent editor);
+  // The page of a block button; none for the editors that are not pages (EQ, crossover, ...).
+  [[nodiscard]] static std::optional<PageKind> KindOf(ScreenIntent editor);
 
   DeviceSession& session_;
   QWidget& screen_;

@@ -62,6 +62,15 @@ constexpr std::array kGateRows{
     GatePageRow{"NoiseGateDlg", Inputs(4, "CH", true)},
 };
 
+constexpr std::array kEqRows{
+    EqPageRow{"48InPutEQDlg", Inputs(4, "CH", true)},
+    EqPageRow{"Dsp24InEQDlg", Inputs(2, "CH_")},
+    EqPageRow{"Dsp36InEQDlg", Inputs(3, "CH_")},
+    EqPageRow{"Dsp24OutEQDlg", Outputs(4, "CH_")},
+    EqPageRow{"Dsp26OutEQDlg", Outputs(6, "CH_")},
+    EqPageRow{"Dsp48OutPutEQDlg", Outputs(8, "CH", true)},
+};
+
 constexpr std::array<bool, 4> Screens(bool s24, bool s26, bool s36, bool s48) {
   return {s24, s26, s36, s48};
 }
@@ -78,6 +87,10 @@ constexpr TabRow Limit(std::string_view page) {
 constexpr TabRow Mixer(std::string_view caption, std::string_view page) {
   return {caption, PageKind::kMixer, page};
 }
+// The EQ tab comes after the blocks' tabs, so the block pages keep their tab positions.
+constexpr TabRow Eq(std::string_view page) {
+  return {"EQ", PageKind::kEq, page};
+}
 
 constexpr int kSmallY = 450;
 constexpr int kSmallInputX = 200;
@@ -88,8 +101,8 @@ constexpr std::array kWindowRows{
     ChannelWindowRow{"Dsp24InPutDlg",
                      Screens(true, true, false, false),
                      Side::Input,
-                     {Gain("Dsp24GainDlg"), Delay("Dsp24DelayDlg")},
-                     2,
+                     {Gain("Dsp24GainDlg"), Delay("Dsp24DelayDlg"), Eq("Dsp24InEQDlg")},
+                     3,
                      kSmallInputX,
                      false,
                      kSmallY},
@@ -97,8 +110,8 @@ constexpr std::array kWindowRows{
                      Screens(true, false, false, false),
                      Side::Output,
                      {Mixer("Mixer", "Dsp24MixerDlg"), Gain("Dsp24OutGainDlg"),
-                      Delay("Dsp24OutDelayDlg"), Limit("Dsp24LimitDlg")},
-                     4,
+                      Delay("Dsp24OutDelayDlg"), Limit("Dsp24LimitDlg"), Eq("Dsp24OutEQDlg")},
+                     5,
                      kSmallOutputX,
                      false,
                      kSmallY},
@@ -106,16 +119,16 @@ constexpr std::array kWindowRows{
                      Screens(false, true, false, false),
                      Side::Output,
                      {Mixer("Mixer", "Dsp26MixerDlg"), Gain("Dsp26OutGainDlg"),
-                      Delay("Dsp26OutDelayDlg"), Limit("Dsp26OutLimitDlg")},
-                     4,
+                      Delay("Dsp26OutDelayDlg"), Limit("Dsp26OutLimitDlg"), Eq("Dsp26OutEQDlg")},
+                     5,
                      kSmallOutputX,
                      false,
                      kSmallY},
     ChannelWindowRow{"Dsp36InPutDlg",
                      Screens(false, false, true, false),
                      Side::Input,
-                     {Gain("Dsp36InGainDlg"), Delay("Dsp36InDelayDlg")},
-                     2,
+                     {Gain("Dsp36InGainDlg"), Delay("Dsp36InDelayDlg"), Eq("Dsp36InEQDlg")},
+                     3,
                      kSmallInputX,
                      false,
                      kSmallY},
@@ -123,8 +136,8 @@ constexpr std::array kWindowRows{
                      Screens(false, false, true, false),
                      Side::Output,
                      {Mixer("Mixer", "Dsp36MixerDlg"), Gain("Dsp26OutGainDlg"),
-                      Delay("Dsp26OutDelayDlg"), Limit("Dsp26OutLimitDlg")},
-                     4,
+                      Delay("Dsp26OutDelayDlg"), Limit("Dsp26OutLimitDlg"), Eq("Dsp26OutEQDlg")},
+                     5,
                      kSmallOutputX,
                      false,
                      kSmallY},
@@ -132,8 +145,8 @@ constexpr std::array kWindowRows{
                      Screens(false, false, false, true),
                      Side::Input,
                      {Gain("48InGainDlg"), Delay("Dsp48InDelayDlg"),
-                      TabRow{"Noisegate", PageKind::kGate, "NoiseGateDlg"}},
-                     3,
+                      TabRow{"Noisegate", PageKind::kGate, "NoiseGateDlg"}, Eq("48InPutEQDlg")},
+                     4,
                      kMainOffsetX,
                      true,
                      450,
@@ -145,8 +158,8 @@ constexpr std::array kWindowRows{
                      Screens(false, false, false, true),
                      Side::Output,
                      {Mixer("Source", "Dsp48OutMixerDlg"), Gain("Dsp48OutGainDlg"),
-                      Delay("Dsp48OutDelayDlg"), Limit("Dsp48OutLimtDlg")},
-                     4,
+                      Delay("Dsp48OutDelayDlg"), Limit("Dsp48OutLimtDlg"), Eq("Dsp48OutPutEQDlg")},
+                     5,
                      kMainOffsetX,
                      true,
                      400,
@@ -186,6 +199,9 @@ std::span<const MixerPageRow> MixerPageRows() {
 }
 std::span<const GatePageRow> GatePageRows() {
   return kGateRows;
+}
+std::span<const EqPageRow> EqPageRows() {
+  return kEqRows;
 }
 std::span<const ChannelWindowRow> ChannelWindowRows() {
   return kWindowRows;

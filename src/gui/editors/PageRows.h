@@ -14,7 +14,7 @@
 
 namespace korvex {
 
-enum class PageKind { kGain, kDelay, kLimit, kMixer, kGate };
+enum class PageKind { kGain, kDelay, kLimit, kMixer, kGate, kEq };
 
 // How an edit of one channel reaches the columns of the channels linked with it.
 enum class LinkRule {
@@ -75,6 +75,13 @@ struct GatePageRow {
   ColumnSet columns;
 };
 
+// The parametric EQ of one side's channels, one channel at a time (named after the family's EQ
+// popup, whose panel it embeds).
+struct EqPageRow {
+  std::string_view module;
+  ColumnSet channels;  // the channel tabs above the panel
+};
+
 struct TabRow {
   std::string_view caption;
   PageKind kind = PageKind::kGain;
@@ -85,7 +92,7 @@ struct ChannelWindowRow {
   std::string_view module;
   std::array<bool, 4> screens{};  // served screens, by ScreenModel
   Side side = Side::Input;
-  std::array<TabRow, 4> tabs{};
+  std::array<TabRow, 5> tabs{};
   int tabCount = 0;
   // Placement on creation: x is taken from the main window's left edge when `xFromMain` is
   // set; a size of 0 x 0 keeps the window's own size.
@@ -107,6 +114,7 @@ struct ChannelWindowRow {
 [[nodiscard]] std::span<const LimitPageRow> LimitPageRows();
 [[nodiscard]] std::span<const MixerPageRow> MixerPageRows();
 [[nodiscard]] std::span<const GatePageRow> GatePageRows();
+[[nodiscard]] std::span<const EqPageRow> EqPageRows();
 [[nodiscard]] std::span<const ChannelWindowRow> ChannelWindowRows();
 
 // The row of a module name; null when no row has that name.

@@ -167,9 +167,16 @@ void ScreenController::OpenChannelWindowsFromBlocks() {
       view_.SetAvailable(intent, true);
     }
   }
+  // A channel window hides the EQ and crossover popups (not the other channel window); an EQ or
+  // crossover popup hides the channel windows. So one editor at a time works with the graph.
   connect(&view_, &ModelScreen::editorRequested, this,
           [this](Side side, int channel, ScreenIntent editor) {
-            channelWindows_->Open(side, channel, editor);
+            if (ChannelWindows::Handles(session_.Profile().model, editor)) {
+              popups_->HideAll();
+              channelWindows_->Open(side, channel, editor);
+            } else if (editor == ScreenIntent::EqEditor || editor == ScreenIntent::XoverEditor) {
+              channelWindows_->HideAll();
+            }
           });
 }
 
@@ -429,6 +436,11 @@ void ScreenController::OnLevelsUpdated() {
 void ScreenController::OnDocumentChanged() {
   RefreshView();
   RefreshGraph();
+  // While the generator plays its tone the inputs cannot be edited: their buttons are disabled
+  // and their channel window goes.
+  if (view_.State().generatorTone) {
+    channelWindows_->Close(Side::Input);
+  }
 }
 
 void ScreenController::OnChannelChanged(bool /*isOutput*/, int /*channel*/) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/Frame.h"
+#include "controls/FocusKeys.h"
 #include "session/DeviceSession.h"
 
 namespace korvex {
@@ -54,15 +55,8 @@ void DeviceDlg::OnOk() {
 }
 
 void DeviceDlg::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      setFocus();
-      event->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(event);
+  if (!TakeFocusOnEnterOrEscape(*this, event)) {
+    QDialog::keyPressEvent(event);
   }
 }
 

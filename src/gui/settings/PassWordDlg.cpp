@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "controls/PWEdit.h"
+#include "filters/PopupPlacement.h"
 #include "programs/PasswordFile.h"
 
 namespace korvex {
@@ -50,6 +51,7 @@ PassWordDlg::PassWordDlg(PasswordFile& password, QWidget* parent)
   BuildLockHalf();
   BuildModifyHalf();
   ShowModify(false);
+  PlaceOnScreen(*this, parent, kPlacement);
   qApp->installEventFilter(this);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 
 #include "settings/DialogPrompts.h"
 
@@ -29,6 +30,8 @@ class PassWordDlg : public QDialog {
   static constexpr int kNarrowWidth = 318;
   static constexpr int kWideWidth = 693;
   static constexpr int kHeight = 345;
+  // Where the dialog opens, from the top-left corner of the screen showing the model screen.
+  static constexpr QPoint kPlacement{150, 450};
 
   static constexpr const char* kWrongPassword = "PassWord error!";
   static constexpr const char* kWrongOldPassword = "Old_PassWord is error!";
