@@ -33,13 +33,13 @@
 
 using namespace korvex;
 using korvex::testing::LinkedScreen;
+using korvex::testing::PressConnection;
+using korvex::testing::ServeScreen;
 
 Q_DECLARE_METATYPE(korvex::ScreenModel)
 Q_DECLARE_METATYPE(korvex::Side)
 
 namespace {
-
-constexpr int kLinkTimeoutMs = 20000;
 
 // Input level writes the processor received for input `channel` (command, address 1, live
 // slot, block 1, the channel, the levels parameter).
@@ -217,18 +217,11 @@ void ChannelWindowsTest::smallScreenWindowsFollowTheBlockClicked() {
 }
 
 void ChannelWindowsTest::draggedFaderSendsItsLastLevelOncePerTick() {
-  SimServer sim(SimServerOptions{});
-  QVERIFY2(sim.Start(), sim.Error().c_str());
-  const QString address = QStringLiteral("127.0.0.1:%1").arg(sim.Port());
-  controller_->SetConnectFunction([address](ConnectSettings& settings) {
-    settings.choice = ConnectChoice::Network;
-    settings.address = address;
-    return true;
-  });
-  QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);
+  std::unique_ptr<SimServer> served = ServeScreen(*controller_, ScreenModel::k4x8, {});
+  QVERIFY(served != nullptr);
+  SimServer& sim = *served;
+  QVERIFY(PressConnection(*view_, *controller_));
   DeviceSession& session = controller_->Session();
-  QTRY_VERIFY_WITH_TIMEOUT(session.Linked() && session.OutstandingRequests() == 0, kLinkTimeoutMs);
-  QTRY_VERIFY(view_->isEnabled());
 
   QTest::mouseClick(view_->InputStrip(0).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
   auto* page =
@@ -480,7 +473,7 @@ void ChannelWindowsTest::channelWindowsAndPopupsTakeTurns() {
 void ChannelWindowsTest::temperatureSendsOnlyItsSystemItem() {
   // The temperature arrows are on the small families' delay pages.
   LinkedScreen linked(ScreenModel::k2x4);
-  QVERIFY2(linked.Start(), linked.Error());
+  QVERIFY(linked.sim != nullptr);
   QVERIFY(linked.Connect());
   DeviceSession& session = linked.controller->Session();
   QCOMPARE(session.Data().GetTemperature(), 25);  // read from the processor

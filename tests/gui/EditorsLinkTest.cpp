@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "EditorTestSteps.h"
+#include "LinkedScreen.h"
 
 #include "SimLog.h"
 #include "SimServer.h"
@@ -25,10 +26,11 @@
 
 using namespace korvex;
 using namespace korvex::test;
+using korvex::testing::PressConnection;
+using korvex::testing::ServeScreen;
 
 namespace {
 
-constexpr int kLinkTimeoutMs = 20000;
 constexpr int kQuietMs = 300;  // ten link-timer ticks
 
 // Every write the processor received, as the hex of its frame.
@@ -82,19 +84,9 @@ void EditorsLinkTest::init() {
   QVERIFY(QTest::qWaitForWindowActive(view_.get()));
   controller_ = std::make_unique<ScreenController>(*view_);
   controller_->SetMessageFunction([](const QString& text) { QFAIL(qPrintable(text)); });
-  SimServerOptions options;
-  sim_ = std::make_unique<SimServer>(options);
-  QVERIFY2(sim_->Start(), sim_->Error().c_str());
-  const QString address = QStringLiteral("127.0.0.1:%1").arg(sim_->Port());
-  controller_->SetConnectFunction([address](ConnectSettings& settings) {
-    settings.choice = ConnectChoice::Network;
-    settings.address = address;
-    return true;
-  });
-  QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);
-  DeviceSession& session = controller_->Session();
-  QTRY_VERIFY_WITH_TIMEOUT(session.Linked() && session.OutstandingRequests() == 0, kLinkTimeoutMs);
-  QTRY_VERIFY(view_->isEnabled());
+  sim_ = ServeScreen(*controller_, ScreenModel::k4x8, {});
+  QVERIFY(sim_ != nullptr);
+  QVERIFY(PressConnection(*view_, *controller_));
 }
 
 void EditorsLinkTest::cleanup() {

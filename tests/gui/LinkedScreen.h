@@ -1,11 +1,14 @@
 // A model screen linked to the virtual processor, for the GUI tests that check what reaches the
 // processor. The 4x8 screen links over loopback TCP; the other families' screens link over
-// serial only, so theirs is served on a pseudo-terminal.
+// serial only, so their virtual processor is served on a pseudo-terminal.
 //
+// With a fixture's own screen and controller:
+//   sim_ = ServeScreen(*controller_, ScreenModel::k4x8, state);   // null when it cannot start
+//   QVERIFY(sim_);
+//   QVERIFY(PressConnection(*view_, *controller_));
+// or all of it in one object:
 //   LinkedScreen linked(ScreenModel::k2x4);
-//   QVERIFY2(linked.Start(), linked.Error());
-//   QVERIFY(linked.Connect());                // "Connection" pressed, connect reads done
-//   ... linked.view, linked.controller, linked.sim ...
+//   QVERIFY(linked.sim && linked.Connect());
 #pragma once
 
 #include <QtTest>
@@ -32,60 +35,69 @@ inline SimDeviceState StateFor(ScreenModel model) {
   return state;
 }
 
+// Starts a virtual processor holding `state` the way the screen of `model` reaches one, and
+// makes `controller`'s connect dialog choose it. Null (the reason on the test log) when it does
+// not start.
+inline std::unique_ptr<SimServer> ServeScreen(ScreenController& controller, ScreenModel model,
+                                              SimDeviceState state, SimFaults faults = {}) {
+  const bool network = ProfileFor(model).networkLink;
+  SimServerOptions options;
+  options.tcp = network;
+  options.pty = !network;
+  options.faults = std::move(faults);
+  auto sim = std::make_unique<SimServer>(options, std::move(state));
+  if (!sim->Start()) {
+    qWarning("the virtual processor did not start: %s", sim->Error().c_str());
+    return nullptr;
+  }
+  const QString where = network ? QStringLiteral("127.0.0.1:%1").arg(sim->Port())
+                                : QString::fromStdString(sim->PtyPath());
+  controller.SetConnectFunction([where, network](ConnectSettings& settings) {
+    settings.choice = network ? ConnectChoice::Network : ConnectChoice::Serial;
+    (network ? settings.address : settings.portName) = where;
+    return true;
+  });
+  return sim;
+}
+
+// Presses "Connection" and waits until the connect reads are answered and the transfer box has
+// gone; false when that does not happen within `timeoutMs`.
+inline bool PressConnection(ModelScreen& view, ScreenController& controller,
+                            int timeoutMs = kScreenLinkTimeoutMs) {
+  QTest::mouseClick(view.ConnectionButton(), Qt::LeftButton);
+  DeviceSession& session = controller.Session();
+  return QTest::qWaitFor(
+      [&] { return session.Linked() && session.OutstandingRequests() == 0 && view.isEnabled(); },
+      timeoutMs);
+}
+
+// A screen of `model`, its controller (messages collected in `messages`) and a virtual
+// processor ready to be linked with Connect().
 struct LinkedScreen {
   explicit LinkedScreen(ScreenModel model) : LinkedScreen(model, StateFor(model)) {}
   LinkedScreen(ScreenModel model, SimDeviceState state, SimFaults faults = {})
-      : tcp(ProfileFor(model).networkLink) {
-    SimServerOptions options;
-    options.tcp = tcp;
-    options.pty = !tcp;
-    options.faults = faults;
-    sim = std::make_unique<SimServer>(options, std::move(state));
-    view = std::make_unique<ModelScreen>(ScreenLayoutFor(model));
+      : view(std::make_unique<ModelScreen>(ScreenLayoutFor(model))),
+        controller(std::make_unique<ScreenController>(*view)) {
     view->move(30, 20);
     view->show();
-    controller = std::make_unique<ScreenController>(*view);
     controller->SetMessageFunction([this](const QString& text) { messages << text; });
+    sim = ServeScreen(*controller, model, std::move(state), std::move(faults));
   }
   ~LinkedScreen() {
     controller.reset();
     view.reset();
-    sim->Stop();
+    if (sim) {
+      sim->Stop();
+    }
   }
   LinkedScreen(const LinkedScreen&) = delete;
   LinkedScreen& operator=(const LinkedScreen&) = delete;
 
-  // Starts the virtual processor and points the screen's connect dialog at it.
-  [[nodiscard]] bool Start() {
-    if (!sim->Start()) {
-      return false;
-    }
-    const QString where = tcp ? QStringLiteral("127.0.0.1:%1").arg(sim->Port())
-                              : QString::fromStdString(sim->PtyPath());
-    const bool network = tcp;
-    controller->SetConnectFunction([where, network](ConnectSettings& settings) {
-      settings.choice = network ? ConnectChoice::Network : ConnectChoice::Serial;
-      (network ? settings.address : settings.portName) = where;
-      return true;
-    });
-    return true;
-  }
-  [[nodiscard]] const char* Error() const { return sim->Error().c_str(); }
+  [[nodiscard]] bool Connect() { return PressConnection(*view, *controller); }
 
-  // Presses "Connection" and waits until the connect reads are answered and the transfer box
-  // has gone; false when that does not happen in time.
-  [[nodiscard]] bool Connect() {
-    QTest::mouseClick(view->ConnectionButton(), Qt::LeftButton);
-    DeviceSession& session = controller->Session();
-    return QTest::qWaitFor(
-        [&] { return session.Linked() && session.OutstandingRequests() == 0 && view->isEnabled(); },
-        kScreenLinkTimeoutMs);
-  }
-
-  bool tcp;
-  std::unique_ptr<SimServer> sim;
   std::unique_ptr<ModelScreen> view;
   std::unique_ptr<ScreenController> controller;
+  std::unique_ptr<SimServer> sim;
   QStringList messages;
 };
 

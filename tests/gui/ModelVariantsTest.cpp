@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "LinkedScreen.h"
 #include "SimServer.h"
 #include "app/KorvexLink.h"
 #include "app/MainFrm.h"
@@ -22,6 +23,8 @@
 #include "screens/VQ2_6View.h"
 
 using namespace korvex;
+using korvex::testing::PressConnection;
+using korvex::testing::ServeScreen;
 
 namespace {
 
@@ -123,29 +126,18 @@ void ModelVariantsTest::cleanup() {
 }
 
 void ModelVariantsTest::Open(ScreenModel model, SimDeviceState state, SimFaults faults) {
-  SimServerOptions options;
-  options.tcp = false;
-  options.pty = true;
-  options.faults = faults;
-  sim_ = std::make_unique<SimServer>(options, std::move(state));
-  QVERIFY2(sim_->Start(), sim_->Error().c_str());
   view_ = std::make_unique<ModelScreen>(ScreenLayoutFor(model));
   view_->show();
   controller_ = std::make_unique<ScreenController>(*view_);
   controller_->SetMessageFunction([this](const QString& text) { messages_ << text; });
-  const QString port = QString::fromStdString(sim_->PtyPath());
-  controller_->SetConnectFunction([port](ConnectSettings& settings) {
-    settings.choice = ConnectChoice::Serial;
-    settings.portName = port;
-    return true;
-  });
+  // These screens link over serial: the virtual processor is served on a pseudo-terminal.
+  sim_ = ServeScreen(*controller_, model, std::move(state), std::move(faults));
+  QVERIFY(sim_ != nullptr);
+  QVERIFY(!sim_->PtyPath().empty());
 }
 
 void ModelVariantsTest::ConnectAndWait() {
-  QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(Session().Linked() && Session().OutstandingRequests() == 0,
-                           kLinkTimeoutMs);
-  QTRY_VERIFY(view_->isEnabled());  // the transfer box has gone
+  QVERIFY(PressConnection(*view_, *controller_, kLinkTimeoutMs));
 }
 
 void ModelVariantsTest::connectReadsTheFamilysItemsAndChannels_data() {

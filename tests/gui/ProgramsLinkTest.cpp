@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "LinkedScreen.h"
 #include "SimServer.h"
 #include "base/FileAccess.h"
 #include "controls/XPStyleButton.h"
@@ -22,6 +23,7 @@
 #include "screens/VQ4_8View.h"
 
 using namespace korvex;
+using korvex::testing::ServeScreen;
 
 namespace {
 
@@ -88,16 +90,8 @@ void ProgramsLinkTest::cleanup() {
 }
 
 void ProgramsLinkTest::StartSimAndConnect(SimDeviceState state, SimFaults faults) {
-  SimServerOptions options;
-  options.faults = std::move(faults);
-  sim_ = std::make_unique<SimServer>(options, std::move(state));
-  QVERIFY2(sim_->Start(), sim_->Error().c_str());
-  const QString address = QStringLiteral("127.0.0.1:%1").arg(sim_->Port());
-  controller_->SetConnectFunction([address](ConnectSettings& settings) {
-    settings.choice = ConnectChoice::Network;
-    settings.address = address;
-    return true;
-  });
+  sim_ = ServeScreen(*controller_, ScreenModel::k4x8, std::move(state), std::move(faults));
+  QVERIFY(sim_ != nullptr);
   QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);
   WaitForTransfer();
   QVERIFY(controller_->Session().Linked());

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QtTest>
 
+#include "LinkedScreen.h"
 #include "SimServer.h"
 #include "app/KorvexLink.h"
 #include "app/MainFrm.h"
@@ -12,6 +13,8 @@
 #include "screens/VQ4_8View.h"
 
 using namespace korvex;
+using korvex::testing::PressConnection;
+using korvex::testing::ServeScreen;
 
 namespace {
 
@@ -78,23 +81,12 @@ void ScreenLinkTest::cleanup() {
 }
 
 void ScreenLinkTest::StartSim(SimDeviceState state, SimFaults faults) {
-  SimServerOptions options;
-  options.faults = faults;
-  sim_ = std::make_unique<SimServer>(options, std::move(state));
-  QVERIFY2(sim_->Start(), sim_->Error().c_str());
-  const QString address = QStringLiteral("127.0.0.1:%1").arg(sim_->Port());
-  controller_->SetConnectFunction([address](ConnectSettings& settings) {
-    settings.choice = ConnectChoice::Network;
-    settings.address = address;
-    return true;
-  });
+  sim_ = ServeScreen(*controller_, ScreenModel::k4x8, std::move(state), std::move(faults));
+  QVERIFY(sim_ != nullptr);
 }
 
 void ScreenLinkTest::ConnectAndWait() {
-  QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);
-  DeviceSession& session = controller_->Session();
-  QTRY_VERIFY_WITH_TIMEOUT(session.Linked() && session.OutstandingRequests() == 0, kLinkTimeoutMs);
-  QTRY_VERIFY(view_->isEnabled());  // the transfer box has gone
+  QVERIFY(PressConnection(*view_, *controller_, kLinkTimeoutMs));
 }
 
 void ScreenLinkTest::connectReadsBackNamesStatesRoutingAndLamps() {

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "DialogDriving.h"
+#include "LinkedScreen.h"
 #include "SimServer.h"
 #include "controls/NumEdit.h"
 #include "controls/XPStyleButton.h"
@@ -21,11 +22,12 @@
 
 using namespace korvex;
 using korvex::testing::Choose;
+using korvex::testing::PressConnection;
+using korvex::testing::ServeScreen;
 using korvex::testing::TypeInto;
 
 namespace {
 
-constexpr int kLinkTimeoutMs = 20000;
 constexpr int kWriteTimeoutMs = 5000;
 
 // Whole-channel writes of input `input` (slot 0, parameter 0) the processor received.
@@ -68,8 +70,6 @@ class SettingsLinkTest : public QObject {
 
 void SettingsLinkTest::init() {
   messages_.clear();
-  sim_ = std::make_unique<SimServer>(SimServerOptions{});
-  QVERIFY2(sim_->Start(), sim_->Error().c_str());
   view_ = std::make_unique<CVQ4_8View>();
   view_->show();
   controller_ = std::make_unique<ScreenController>(*view_);
@@ -78,26 +78,21 @@ void SettingsLinkTest::init() {
   prompts.inform = [this](QWidget*, const QString& text) { messages_ << text; };
   prompts.confirm = [](QWidget*, const QString&) { return true; };
   controller_->Settings().SetPrompts(prompts);
-  const QString address = QStringLiteral("127.0.0.1:%1").arg(sim_->Port());
-  controller_->SetConnectFunction([address](ConnectSettings& settings) {
-    settings.choice = ConnectChoice::Network;
-    settings.address = address;
-    return true;
-  });
+  sim_ = ServeScreen(*controller_, ScreenModel::k4x8, {});
+  QVERIFY(sim_ != nullptr);
 }
 
 void SettingsLinkTest::cleanup() {
   controller_.reset();
   view_.reset();
-  sim_->Stop();
-  sim_.reset();
+  if (sim_) {
+    sim_->Stop();
+    sim_.reset();
+  }
 }
 
 void SettingsLinkTest::ConnectAndWait() {
-  QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);
-  DeviceSession& session = controller_->Session();
-  QTRY_VERIFY_WITH_TIMEOUT(session.Linked() && session.OutstandingRequests() == 0, kLinkTimeoutMs);
-  QTRY_VERIFY(view_->isEnabled());
+  QVERIFY(PressConnection(*view_, *controller_));
 }
 
 template <typename Dialog>

@@ -63,6 +63,10 @@ EqPage::~EqPage() {
   ReleaseGraph();
 }
 
+QSize EqPage::sizeHint() const {
+  return {minimumSizeHint().width(), ChannelPage::sizeHint().height()};
+}
+
 int EqPage::ChannelCount() const {
   const ColumnSet& channels = row_.channels;
   const int shown =

@@ -29,6 +29,10 @@ class EqPage : public ChannelPage {
   // the processor's configuration).
   void Refresh() override;
 
+  // As wide as the page can shrink: the block pages set the window's width, and the panel
+  // scrolls sideways within it.
+  [[nodiscard]] QSize sizeHint() const override;
+
   [[nodiscard]] QTabBar* ChannelTabs() const { return tabs_; }
   [[nodiscard]] EQDlg* Panel() const { return panel_; }
 
