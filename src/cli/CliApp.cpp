@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 #include <array>
+#include <cerrno>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -12,8 +14,11 @@
 #include "KorvexVersion.h"
 #include "Serial/SerialPortEnumerator.h"
 #include "TableWriter.h"
+#include "base/DataDefine.h"
 #include "base/FailureReason.h"
+#include "base/FileAccess.h"
 #include "dataview/DataViewTable.h"
+#include "model/EqImport.h"
 #include "net/NetworkAddress.h"
 #include "net/NetworkSettings.h"
 #include "programs/FileDiagnosis.h"
@@ -39,6 +44,9 @@ struct Options {
   std::string config = "48";
   std::string format;  // empty: the command's default
   int count = 10;
+  std::string channel;  // import-eq, export-eq: CHA .. CHD, CH1 .. CH8
+  std::string from;     // import-eq: the filter text
+  std::string out;      // import-eq: where the changed program goes (default: in place)
 };
 
 std::string Trimmed(std::string text) {
@@ -222,6 +230,53 @@ class Commands {
     });
   }
 
+  int ImportEq() {
+    const EqChannel channel = ChannelOption();
+    const int slot = CheckSlot(options_.slot);
+    const std::string target = options_.out.empty() ? options_.file : options_.out;
+    DeviceSession session(Model());
+    const FileProfile& files = session.Profile().Files();
+    if (!CheckWritable(slot != 0 ? files.bankWriteError : files.programWriteError, target) ||
+        !LoadFile(session)) {
+      return kExitFailure;
+    }
+    const auto text = ReadFilterText(options_.from);
+    if (!text) {
+      return kExitFailure;
+    }
+    const EqImportPlan plan = EqImport::Plan(session.Data(), channel, *text);
+    if (!plan.Accepted()) {
+      for (const EqTextNote& refusal : plan.refusals) {
+        err_ << "korvexlink-cli: " << options_.from << ": " << NoteText(refusal) << "\n";
+      }
+      err_ << "korvexlink-cli: nothing imported; " << target << " is unchanged\n";
+      return kExitFailure;
+    }
+    (void)EqImport::Apply(session.Data(), plan);
+    if (slot != 0) {
+      EqImport::StoreInImage(session.Data(), channel, session.Document().BankSlot(slot));
+    }
+    if (!(slot != 0 ? session.SaveBankFile(target) : session.SaveProgramFile(target))) {
+      return Fail(session.LastMessage(), session.LastMessageDetail());
+    }
+    WriteImportReport(plan, session.Data().GetModelType());
+    return 0;
+  }
+
+  int ExportEq() {
+    const EqChannel channel = ChannelOption();
+    EqTextFormat format{};
+    if (!EqTextFormatFromName(options_.format.empty() ? "rew" : options_.format, format)) {
+      throw UsageError{"--format must be rew or apo"};
+    }
+    DeviceSession session(Model());
+    if (!LoadFile(session)) {
+      return kExitFailure;
+    }
+    out_ << EqImport::Export(session.Data(), channel, format);
+    return 0;
+  }
+
   int Meters() {
     if (options_.count < 1) {
       throw UsageError{"--count must be at least 1"};
@@ -274,6 +329,68 @@ class Commands {
     out_.flush();
   }
 
+  ScreenModel Model() const {
+    ScreenModel model = ScreenModel::k4x8;
+    if (!ModelFromText(options_.model, model)) {
+      throw UsageError{"--model must be 24, 26, 36 or 48"};
+    }
+    return model;
+  }
+
+  // --channel, which must name a channel of the --model family.
+  EqChannel ChannelOption() const {
+    const auto channel = EqChannelNamed(options_.channel);
+    if (!channel) {
+      throw UsageError{"--channel must be CHA to CHD (inputs) or CH1 to CH8 (outputs)"};
+    }
+    const ModelProfile& profile = ProfileFor(Model());
+    if (channel->index >= (channel->isInput ? profile.inputs : profile.outputs)) {
+      throw UsageError{"the " + std::to_string(profile.inputs) + "x" +
+                       std::to_string(profile.outputs) + " family (--model " + options_.model +
+                       ") has no channel " + EqChannelName(*channel)};
+    }
+    return *channel;
+  }
+
+  std::optional<std::string> ReadFilterText(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+      Fail("cannot read the filter text",
+           FailureReason::Describe(path, FailureCause::kFileNotFound));
+      return std::nullopt;
+    }
+    if (std::filesystem::is_directory(path, error)) {
+      Fail("cannot read the filter text",
+           FailureReason::Describe(path, FailureCause::kIsDirectory));
+      return std::nullopt;
+    }
+    errno = 0;
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+      Fail("cannot read the filter text",
+           errno != 0 ? FailureReason::DescribeFileError(path, errno)
+                      : FailureReason::Describe(path, FailureCause::kFileTooLarge));
+      return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
+  }
+
+  // What was imported, what had to be adjusted, and how near the bands come to the filters.
+  void WriteImportReport(const EqImportPlan& plan, int modelType) {
+    const std::string name = EqChannelName(plan.channel);
+    out_ << name << ": " << plan.filterCount << (plan.filterCount == 1 ? " filter" : " filters")
+         << " imported into " << (plan.filterCount == 1 ? "band 1" : "bands 1 .. ")
+         << (plan.filterCount == 1 ? "" : std::to_string(plan.filterCount)) << "\n";
+    if (plan.levelCode) {
+      out_ << name << ": level " << GainText(*plan.levelCode, modelType) << " (Preamp)\n";
+    }
+    for (const EqTextNote& note : plan.notes) {
+      out_ << "note: " << NoteText(note) << "\n";
+    }
+    out_ << FormatText("fit: %.2f dB", plan.fitDb)
+         << " (largest difference from the filters, 20 Hz .. 20 kHz)\n";
+  }
+
   const FileProfile& Files() const {
     ScreenModel model = ScreenModel::k4x8;
     (void)ModelFromText(options_.model, model);
@@ -290,9 +407,11 @@ class Commands {
   }
 
   // So is the folder of a file to write, before a transfer that may take a while.
-  bool CheckWritable(std::string_view message) {
-    if (const auto problem = FileDiagnosis::WriteProblem(options_.file)) {
-      Fail(std::string(message), FileDiagnosis::Describe(options_.file, *problem));
+  bool CheckWritable(std::string_view message) { return CheckWritable(message, options_.file); }
+
+  bool CheckWritable(std::string_view message, const std::string& path) {
+    if (const auto problem = FileDiagnosis::WriteProblem(path)) {
+      Fail(std::string(message), FileDiagnosis::Describe(path, *problem));
       return false;
     }
     return true;
@@ -408,6 +527,21 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
       app.add_subcommand("meters", "print the 12 level codes (CHA-CHD, CH1-CH8) K times");
   meters->add_option("--count", options.count, "how many lines (default 10)");
   meters->add_option("--format", options.format, "text, csv or json lines (default text)");
+  auto* importEq = app.add_subcommand(
+      "import-eq", "set a channel's EQ bands from a Room EQ Wizard or Equalizer APO filter text");
+  importEq->add_option("PROGRAM", options.file, "program file, or bank file with --slot")
+      ->required();
+  importEq->add_option("--channel", options.channel, "CHA-CHD or CH1-CH8")->required();
+  importEq->add_option("--from", options.from, "the filter text")->required();
+  importEq->add_option("--out", options.out, "write the changed program here (default: PROGRAM)");
+  importEq->add_option("--slot", options.slot, "program 1-30 of a bank file");
+  auto* exportEq = app.add_subcommand(
+      "export-eq", "print a channel's EQ bands as a Room EQ Wizard or Equalizer APO filter text");
+  exportEq->add_option("PROGRAM", options.file, "program file, or bank file with --slot")
+      ->required();
+  exportEq->add_option("--channel", options.channel, "CHA-CHD or CH1-CH8")->required();
+  exportEq->add_option("--format", options.format, "rew or apo (default rew)");
+  exportEq->add_option("--slot", options.slot, "program 1-30 of a bank file");
 
   try {
     app.parse(argc, argv);
@@ -450,6 +584,12 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
     if (remove->parsed()) {
       return commands.Delete();
+    }
+    if (importEq->parsed()) {
+      return commands.ImportEq();
+    }
+    if (exportEq->parsed()) {
+      return commands.ExportEq();
     }
     return commands.Meters();
   } catch (const UsageError& usage) {

@@ -29,6 +29,7 @@
 #include "base/Frame.h"
 #include "base/SendData.h"
 #include "model/BankFile.h"
+#include "model/EqImport.h"
 #include "model/KorvexLinkDoc.h"
 #include "programs/DocumentFiles.h"
 #include "programs/PasswordFile.h"
@@ -269,6 +270,50 @@ void WriteFrameSeeds(SeedFolder& seeds) {
   seeds.AddText("sim_state_file", "written.json", korvex::SimStateFile::ToJson(device.State()));
 }
 
+// Filter texts of both measurement programs as the export writes them, and the header lines,
+// comments, preamp and empty filters of the texts those programs write themselves. The
+// dictionary holds every word of those texts.
+void WriteEqTextSeeds(SeedFolder& seeds) {
+  using namespace korvex;
+  CAudio_Data data;
+  MakeRich(data);
+  CEQ& chain = data.GetInput(0).GetEQ();
+  for (int b = 0; b < chain.BandCount(); ++b) {
+    chain.GetAt(b).SetType(b % 3);
+    chain.GetAt(b).SetSlope(b % 2);
+    chain.GetAt(b).SetGainIndex(40 * b + 20);
+    chain.GetAt(b).SetBandwidthIndex(30 * b);
+  }
+  std::string words;
+  const auto add = [&](const std::string& name, const std::string& text) {
+    seeds.AddText("eq_text", name, text);
+    words += text + "\n";
+  };
+  add("export.rew", EqImport::Export(data, {true, 0}, EqTextFormat::kRoomEqWizard));
+  add("export.apo", EqImport::Export(data, {true, 0}, EqTextFormat::kEqualizerApo));
+  add("header.rew",
+      "Filter Settings file\n\nRoom EQ V5.20\nDated: 13-Dec-2026 10:12:45\n\nNotes:seat 1\n"
+      "Equaliser: Generic\n13-Dec-2026 10:12:45\n"
+      "Filter  1: ON  HSC 12dB Fc   8000 Hz  Gain  -2.0 dB\n"
+      "Filter  2: OFF PK       Fc   500 Hz  Gain   1.0 dB  Q  1.00\nFilter  3: ON  None\n");
+  add("preamp.apo",
+      "# comment\nPreamp: -6 dB\nFilter: ON LSC 6 dB Fc 100 Hz Gain 4,5 dB Q 0.7\n"
+      "Filter 2: ON PK Fc 1 kHz Gain -3 dB BW Oct 1.0\nChannel: L\n");
+
+  std::set<std::string> unique;
+  std::size_t at = 0;
+  while ((at = words.find_first_not_of(" \n", at)) != std::string::npos) {
+    const std::size_t end = std::min(words.find_first_of(" \n", at), words.size());
+    unique.insert(words.substr(at, end - at));
+    at = end;
+  }
+  std::vector<Bytes> dictionary;
+  for (const auto& word : unique) {
+    dictionary.emplace_back(word.begin(), word.end());
+  }
+  seeds.WriteDictionary("eqtext", dictionary);
+}
+
 Bytes StringPrefix(std::size_t length) {
   korvex::ArchiveWriter writer;
   writer.WriteString(std::string(length, 'x'));
@@ -337,6 +382,7 @@ int main(int argc, char** argv) {
     WriteFileSeeds(seeds, root / "scratch");
     WriteFrameSeeds(seeds);
     WriteDictionaries(seeds);
+    WriteEqTextSeeds(seeds);
     seeds.WriteLists();
     fs::remove_all(root / "scratch");
   } catch (const std::exception& error) {

@@ -1,4 +1,4 @@
-#include "filters/FilterLinks.h"
+#include "model/ChainLinks.h"
 
 #include "filters/EQ.h"
 #include "model/Audio_Data.h"
