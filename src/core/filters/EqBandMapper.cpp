@@ -13,7 +13,7 @@ namespace korvex {
 namespace {
 
 constexpr double kLn2 = 0.6931471805599453;
-constexpr double kDefaultShelfQ = 0.7071067811865476;
+constexpr double kDefaultQ = 0.7071067811865476;
 constexpr double kFirstOrderSlopeDb = 6.0;
 constexpr double kSecondOrderSlopeDb = 12.0;
 constexpr int kShelf6 = 0;
@@ -60,10 +60,19 @@ double ShelfQ(const EqTextFilter& filter, double a) {
     return *filter.q;
   }
   if (!filter.slopeDb) {
-    return kDefaultShelfQ;
+    return kDefaultQ;
   }
   const double s = std::min(*filter.slopeDb / kSecondOrderSlopeDb, 1.0);
   return 1.0 / std::sqrt((a + 1.0 / a) * (1.0 / s - 1.0) + 2.0);
+}
+
+// The reader gives every peaking filter a Q or a bandwidth; one built without either is taken
+// as the usual Q of 0.7071.
+double PeakingOctaves(const EqTextFilter& filter) {
+  if (filter.octaves) {
+    return *filter.octaves;
+  }
+  return EqBandMapper::OctavesOf(filter.q.value_or(kDefaultQ));
 }
 
 }  // namespace
@@ -110,7 +119,7 @@ EqBandSetting EqBandMapper::Nearest(const EqTextFilter& filter,
          Db(BandGainDb(band.gainIndex)));
   }
   if (filter.kind == EqTextKind::kPeaking) {
-    const double octaves = filter.octaves ? *filter.octaves : OctavesOf(*filter.q);
+    const double octaves = PeakingOctaves(filter);
     band.bandwidthIndex = StepOfOctaves(octaves);
     const double halfStep = (OctavesOfStep(1) - OctavesOfStep(0)) / 2.0;
     if (octaves < OctavesOfStep(0) - halfStep || octaves > OctavesOfStep(LastStep()) + halfStep) {
@@ -165,7 +174,7 @@ GridArray EqBandMapper::IdealResponse(const EqTextFilter& filter) {
   for (std::size_t i = 0; i < grid.size(); ++i) {
     const double x = grid[i] / filter.frequency;
     if (filter.kind == EqTextKind::kPeaking) {
-      const double q = filter.q ? *filter.q : QOf(*filter.octaves);
+      const double q = QOf(PeakingOctaves(filter));
       response[i] = ToDb(Peaking(x, a, q));
     } else if (firstOrder) {
       response[i] = ToDb(Shelf1(low, x, a * a));

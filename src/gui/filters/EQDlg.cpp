@@ -17,6 +17,7 @@
 #include "filters/EQ.h"
 #include "filters/FilterLinks.h"
 #include "model/Audio_Data.h"
+#include "model/EqImport.h"
 
 namespace korvex {
 
@@ -205,6 +206,18 @@ void EQDlg::RefreshBand(int band) {
     peer.SetBandwidthIndex(bandwidth);
   });
   Applied(band);
+}
+
+bool EQDlg::ApplyImport(const EqImportPlan& plan) {
+  if (data_ == nullptr || !EqImport::Apply(*data_, plan)) {
+    return false;
+  }
+  LoadChannel();
+  if (graph_ != nullptr) {
+    graph_->Redraw();
+  }
+  emit edited(isInput_, channel_);
+  return true;
 }
 
 void EQDlg::Applied(int band) {

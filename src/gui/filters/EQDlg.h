@@ -25,6 +25,7 @@ namespace korvex {
 
 class CAudio_Data;
 class CEQ;
+struct EqImportPlan;
 class CFStatic;
 class CFilter;
 class NumEdit;
@@ -69,6 +70,10 @@ class EQDlg : public QWidget {
   // Reads band `band` back after a graph drag, copies frequency, gain and bandwidth to the
   // linked channels and redraws the graph with the band highlighted.
   void RefreshBand(int band);
+  // Applies an accepted import of a measurement program's filter text as one edit: the bands
+  // (and those of the linked channels) and the level through their setters, then the columns
+  // and the graph. False, changing nothing, for a refused plan.
+  bool ApplyImport(const EqImportPlan& plan);
 
   [[nodiscard]] const Column& ColumnAt(int band) const {
     return columns_.at(static_cast<std::size_t>(band));

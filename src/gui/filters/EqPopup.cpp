@@ -1,7 +1,9 @@
 #include "filters/EqPopup.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "controls/FocusKeys.h"
 #include "filters/CFStatic.h"
 #include "filters/EQDlg.h"
+#include "filters/EqTextActions.h"
 #include "filters/PopupPlacement.h"
 
 namespace korvex {
@@ -21,12 +24,25 @@ EqPopup::EqPopup(const EqPopupKind& kind, CAudio_Data& dataSet, CFStatic& graph,
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(0, 0, 4, 0);
   tabs_ = new QTabBar(this);
   tabs_->setExpanding(false);
-  layout->addWidget(tabs_);
+  top->addWidget(tabs_);
+  top->addStretch(1);
+  import_ = new QPushButton(QStringLiteral("Import EQ..."), this);
+  export_ = new QPushButton(QStringLiteral("Export EQ..."), this);
+  for (QPushButton* button : {import_, export_}) {
+    button->setFocusPolicy(Qt::NoFocus);
+    top->addWidget(button);
+  }
+  layout->addLayout(top);
   panel_ = new EQDlg(this);
   panel_->Attach(&dataSet, &graph);
   layout->addWidget(panel_);
+  textActions_ = new EqTextActions(*panel_, dataSet, *this);
+  connect(import_, &QPushButton::clicked, textActions_, &EqTextActions::Import);
+  connect(export_, &QPushButton::clicked, textActions_, &EqTextActions::Export);
   if (!kind.size.isEmpty()) {
     resize(kind.size);
   }

@@ -7,6 +7,7 @@
 
 #include "filters/EditorKinds.h"
 
+class QPushButton;
 class QTabBar;
 
 namespace korvex {
@@ -14,6 +15,7 @@ namespace korvex {
 class CAudio_Data;
 class CFStatic;
 class EQDlg;
+class EqTextActions;
 
 class EqPopup : public QWidget {
   Q_OBJECT
@@ -32,6 +34,10 @@ class EqPopup : public QWidget {
   [[nodiscard]] const EqPopupKind& Kind() const { return kind_; }
   [[nodiscard]] QTabBar* Tabs() const { return tabs_; }
   [[nodiscard]] EQDlg* Panel() const { return panel_; }
+  // "Import EQ..." and "Export EQ...": filter texts of measurement programs.
+  [[nodiscard]] QPushButton* ImportButton() const { return import_; }
+  [[nodiscard]] QPushButton* ExportButton() const { return export_; }
+  [[nodiscard]] EqTextActions& TextActions() const { return *textActions_; }
   [[nodiscard]] int Channel() const;
 
  signals:
@@ -53,6 +59,9 @@ class EqPopup : public QWidget {
   CFStatic& graph_;
   QTabBar* tabs_ = nullptr;
   EQDlg* panel_ = nullptr;
+  QPushButton* import_ = nullptr;
+  QPushButton* export_ = nullptr;
+  EqTextActions* textActions_ = nullptr;
 };
 
 }  // namespace korvex
