@@ -133,7 +133,7 @@ void ChannelPagesTest::gainEditsTheColumnTypedInNotTheSelectedOne() {
   QCOMPARE(data.GetInput(0).GetGain(), gainA);
   // A click on a column's frame chooses that channel.
   QTest::mouseClick(page->Frame(1), Qt::LeftButton, {}, QPoint(4, 30));
-  QCOMPARE(world.windows.CurrentSelection().channel, 1);
+  QCOMPARE(world.windows.CurrentSelection(Side::Input).channel, 1);
   QCOMPARE(page->Highlighted(), 1);
 }
 

@@ -1,6 +1,7 @@
 // Channel windows opened from the 4x8 screen's block buttons, and their writes reaching the
 // virtual processor over loopback TCP.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -90,6 +91,8 @@ class ChannelWindowsTest : public QObject {
   void outputGainTabShowsTheSelectedOutputInTheGraph();
   void channelWindowsAndPopupsTakeTurns();
   void temperatureSendsOnlyItsSystemItem();
+  void eachWindowKeepsItsOwnSelection();
+  void eqTabFollowsTheScreen();
 
  private:
   std::unique_ptr<CVQ4_8View> view_;
@@ -125,11 +128,11 @@ void ChannelWindowsTest::blockButtonsOpenOneWindowPerSide() {
   QCOMPARE(windows.Window(Side::Input), window);
   QCOMPARE(window->Tabs()->tabText(window->ShownPage()), QStringLiteral("Gain"));
   QCOMPARE(window->Page(window->ShownPage())->Highlighted(), 0);
-  QCOMPARE(windows.CurrentSelection().page, 0);
+  QCOMPARE(windows.CurrentSelection(Side::Input).page, 0);
 
   // A tab picked by the user becomes the selection's page.
   window->Tabs()->setCurrentIndex(1);
-  QCOMPARE(windows.CurrentSelection().page, 1);
+  QCOMPARE(windows.CurrentSelection(Side::Input).page, 1);
 
   QTest::mouseClick(view_->OutputStrip(3).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
   ChannelWindow* outputs = windows.Window(Side::Output);
@@ -369,7 +372,7 @@ void ChannelWindowsTest::eqTabEditsTheSelectedChannel() {
   auto* page = qobject_cast<EqPage*>(window->Page(window->ShownPage()));
   QVERIFY(page != nullptr);
   QCOMPARE(QString::fromUtf8(page->Module().data(), qsizetype(page->Module().size())), module);
-  QCOMPARE(controller.Windows().CurrentSelection().page, eqTab);
+  QCOMPARE(controller.Windows().CurrentSelection(side).page, eqTab);
   QStringList shown;
   for (int i = 0; i < page->ChannelTabs()->count(); ++i) {
     shown << page->ChannelTabs()->tabText(i);
@@ -404,7 +407,7 @@ void ChannelWindowsTest::eqTabEditsTheSelectedChannel() {
 
   // Another channel tab selects that channel for the whole window.
   ClickTab(page->ChannelTabs(), 0);
-  QCOMPARE(controller.Windows().CurrentSelection().channel, 0);
+  QCOMPARE(controller.Windows().CurrentSelection(side).channel, 0);
   QCOMPARE(page->Panel()->Channel(), 0);
   QCOMPARE(current(), 0);
   QCOMPARE(page->Panel()->ColumnAt(1).frequency->text(), QString::number(filter(0).GetFrequency()));
@@ -434,7 +437,7 @@ void ChannelWindowsTest::outputGainTabShowsTheSelectedOutputInTheGraph() {
   ClickTab(window->Tabs()->tabBar(), window->Row().TabOf(PageKind::kGain));
   QCOMPARE(graph->CurrentOutput(), 3);
   // The other tabs leave the graph's output alone.
-  controller_->Windows().CurrentSelection().channel = 6;
+  controller_->Windows().CurrentSelection(Side::Output).channel = 6;
   ClickTab(window->Tabs()->tabBar(), window->Row().TabOf(PageKind::kDelay));
   QCOMPARE(graph->CurrentOutput(), 3);
   ClickTab(window->Tabs()->tabBar(), window->Row().TabOf(PageKind::kGain));
@@ -520,6 +523,55 @@ void ChannelWindowsTest::temperatureSendsOnlyItsSystemItem() {
   QCOMPARE(last, 28);
   QCOMPARE(session.Data().GetTemperature(), 28);
   QVERIFY(!session.Data().AnyMarked());
+}
+
+void ChannelWindowsTest::eachWindowKeepsItsOwnSelection() {
+  ChannelWindows& windows = controller_->Windows();
+  QTest::mouseClick(view_->InputStrip(1).editors.at(ScreenIntent::DelayEditor), Qt::LeftButton);
+  QTest::mouseClick(view_->OutputStrip(3).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  ChannelWindow* inputs = windows.Window(Side::Input);
+  ChannelWindow* outputs = windows.Window(Side::Output);
+  QVERIFY(inputs != nullptr && outputs != nullptr);
+  QCOMPARE(outputs->Page(outputs->ShownPage())->Highlighted(), 3);
+  // The input window's next page shows the input chosen there, not the output chosen since.
+  ClickTab(inputs->Tabs()->tabBar(), inputs->Row().TabOf(PageKind::kGain));
+  QCOMPARE(inputs->Page(inputs->ShownPage())->Highlighted(), 1);
+  QCOMPARE(windows.CurrentSelection(Side::Input).channel, 1);
+  QCOMPARE(windows.CurrentSelection(Side::Output).channel, 3);
+  ClickTab(inputs->Tabs()->tabBar(), inputs->Row().TabOf(PageKind::kEq));
+  auto* eq = qobject_cast<EqPage*>(inputs->Page(inputs->ShownPage()));
+  QVERIFY(eq != nullptr);
+  QCOMPARE(eq->Panel()->Channel(), 1);
+}
+
+void ChannelWindowsTest::eqTabFollowsTheScreen() {
+  QTest::mouseClick(view_->InputStrip(1).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  ChannelWindow* window = controller_->Windows().Window(Side::Input);
+  QVERIFY(window != nullptr);
+  ClickTab(window->Tabs()->tabBar(), window->Row().TabOf(PageKind::kEq));
+  auto* page = qobject_cast<EqPage*>(window->Page(window->ShownPage()));
+  QVERIFY(page != nullptr);
+  CAudio_Data& data = controller_->Session().Data();
+
+  // The channel being edited keeps its curve: its select button does nothing; another's works.
+  const int shownB = data.GetInput(1).GetPresent();
+  const int shownA = data.GetInput(0).GetPresent();
+  QTest::mouseClick(view_->InputStrip(1).select, Qt::LeftButton);
+  QCOMPARE(int(data.GetInput(1).GetPresent()), shownB);
+  QTest::mouseClick(view_->InputStrip(0).select, Qt::LeftButton);
+  QCOMPARE(int(data.GetInput(0).GetPresent()), shownA != 0 ? 0 : 1);
+
+  // Input B joins input A's link group from the screen: B takes A's settings and the open EQ
+  // tab shows them at once.
+  data.GetInput(0).GetFilter(3).SetFrequency(3150);
+  QVERIFY(data.GetInput(1).GetFilter(3).GetFrequency() != 3150);
+  QComboBox* chooser = view_->InputStrip(1).linkChooser;
+  QCOMPARE(chooser->currentText(), QStringLiteral("Link B"));
+  chooser->setFocus();
+  QTest::keyClick(chooser, Qt::Key_Up);
+  QCOMPARE(chooser->currentText(), QStringLiteral("Link A"));
+  QCOMPARE(data.GetInput(1).GetFilter(3).GetFrequency(), 3150);
+  QCOMPARE(page->Panel()->ColumnAt(3).frequency->text(), QStringLiteral("3150"));
 }
 
 QTEST_MAIN(ChannelWindowsTest)

@@ -73,7 +73,7 @@ void ChannelPage::Refresh() {
       LoadColumn(i);
     }
   }
-  const int selected = host_.CurrentSelection().channel;
+  const int selected = host_.CurrentSelection(columns_.side).channel;
   if (HighlightsOnRefresh() && ColumnShown(selected)) {
     Highlight(selected);
     OnChannelChosen(selected);
@@ -163,7 +163,7 @@ void ChannelPage::ChooseChannelAt(const QPoint& globalPosition) {
     if (!frame->isVisible() || !frame->rect().contains(frame->mapFromGlobal(globalPosition))) {
       continue;
     }
-    Selection& selection = host_.CurrentSelection();
+    Selection& selection = host_.CurrentSelection(columns_.side);
     if (selection.channel != i || highlighted_ != i) {
       selection.channel = i;
       Highlight(i);

@@ -12,7 +12,8 @@ namespace korvex {
 
 class CFStatic;
 
-// The screen's selection, shared by its channel windows and their pages.
+// What a channel window shows: the page and channel chosen last, shared by the window and its
+// pages. The input window and the output window have one each.
 struct Selection {
   Side side = Side::Input;
   int channel = 0;  // 0 = first
@@ -25,7 +26,8 @@ class ChannelPageHost {
   virtual ~ChannelPageHost() = default;
 
   [[nodiscard]] virtual CAudio_Data& Data() = 0;
-  [[nodiscard]] virtual Selection& CurrentSelection() = 0;
+  // The selection of the window of `side`.
+  [[nodiscard]] virtual Selection& CurrentSelection(Side side) = 0;
   // The channels of a side the processor's configuration has.
   [[nodiscard]] virtual int ShownChannels(Side side) const = 0;
   // The link lists of the small screens (always empty lists on the 4x8 screen).

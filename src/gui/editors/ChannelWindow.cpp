@@ -109,7 +109,7 @@ void ChannelWindow::Place(int configurationCode, QWidget* owner) {
 }
 
 void ChannelWindow::Refresh() {
-  const int wanted = host_.CurrentSelection().page;
+  const int wanted = host_.CurrentSelection(row_.side).page;
   if (wanted != shown_ && Page(wanted) != nullptr) {
     shown_ = wanted;
     const bool was = std::exchange(switching_, true);
@@ -138,7 +138,7 @@ void ChannelWindow::OnTabChosen(int tabIndex) {
     return;
   }
   shown_ = static_cast<int>(found - pages_.begin());
-  Selection& selection = host_.CurrentSelection();
+  Selection& selection = host_.CurrentSelection(row_.side);
   selection.page = shown_;
   if (row_.side == Side::Output && page->Kind() == PageKind::kGain) {
     host_.ShowOutputCurve(selection.channel);

@@ -1,7 +1,10 @@
 #include "editors/ChannelWindows.h"
 
 #include "controls/OutSelLine.h"
+#include "editors/ChannelPage.h"
+#include "editors/EqPage.h"
 #include "filters/CFStatic.h"
+#include "filters/EQDlg.h"
 #include "session/DeviceSession.h"
 
 namespace korvex {
@@ -9,7 +12,9 @@ namespace korvex {
 ChannelWindows::ChannelWindows(DeviceSession& session, QWidget& screen, CFStatic* graph,
                                COutSelLine* routing)
     : session_(session), screen_(screen), graph_(graph), routing_(routing) {
-  selection_.modelKind = session_.Profile().model;
+  inputSelection_.side = Side::Input;
+  outputSelection_.side = Side::Output;
+  inputSelection_.modelKind = outputSelection_.modelKind = session_.Profile().model;
 }
 
 ChannelWindows::~ChannelWindows() {
@@ -58,9 +63,9 @@ void ChannelWindows::Open(Side side, int channel, ScreenIntent editor) {
     return;
   }
   QPointer<ChannelWindow>& window = side == Side::Input ? input_ : output_;
-  selection_.side = side;
-  selection_.channel = channel;
-  selection_.page = page;
+  Selection& selection = CurrentSelection(side);
+  selection.channel = channel;
+  selection.page = page;
   if (window.isNull()) {
     window = new ChannelWindow(*this, *row, session_.ConfigurationCode(), &screen_);
   }
@@ -73,6 +78,28 @@ void ChannelWindows::HideAll() {
   for (ChannelWindow* window : {input_.data(), output_.data()}) {
     if (window != nullptr) {
       window->hide();
+    }
+  }
+}
+
+ChannelPage* ChannelWindows::ShownEqPage(Side side) const {
+  const ChannelWindow* window = Window(side);
+  if (window == nullptr || !window->isVisible()) {
+    return nullptr;
+  }
+  ChannelPage* page = window->Page(window->ShownPage());
+  return page != nullptr && page->Kind() == PageKind::kEq ? page : nullptr;
+}
+
+bool ChannelWindows::EqEdits(Side side, int channel) const {
+  const auto* page = qobject_cast<const EqPage*>(ShownEqPage(side));
+  return page != nullptr && page->Panel()->Channel() == channel;
+}
+
+void ChannelWindows::ReloadEq() {
+  for (Side side : {Side::Input, Side::Output}) {
+    if (ChannelPage* page = ShownEqPage(side)) {
+      page->Refresh();
     }
   }
 }
@@ -95,6 +122,10 @@ void ChannelWindows::Close(Side side) {
 void ChannelWindows::CloseAll() {
   Close(Side::Input);
   Close(Side::Output);
+}
+
+Selection& ChannelWindows::CurrentSelection(Side side) {
+  return side == Side::Input ? inputSelection_ : outputSelection_;
 }
 
 CAudio_Data& ChannelWindows::Data() {

@@ -36,6 +36,10 @@ class ChannelWindows : public QObject, public ChannelPageHost {
   void Open(Side side, int channel, ScreenIntent editor);
   // Hides the open windows (another editor takes their place); the next Open shows them again.
   void HideAll();
+  // Whether a shown window of `side` edits the EQ of `channel` on its "EQ" tab.
+  [[nodiscard]] bool EqEdits(Side side, int channel) const;
+  // Re-reads a shown "EQ" tab (after a read-back, a file load or a link-group copy).
+  void ReloadEq();
   // The crossover editor changed an output's high-pass frequency.
   void HighPassChanged(int output);
   // The open window of a side; null when it is closed.
@@ -51,7 +55,7 @@ class ChannelWindows : public QObject, public ChannelPageHost {
 
   // ChannelPageHost
   [[nodiscard]] CAudio_Data& Data() override;
-  [[nodiscard]] Selection& CurrentSelection() override { return selection_; }
+  [[nodiscard]] Selection& CurrentSelection(Side side) override;
   [[nodiscard]] int ShownChannels(Side side) const override;
   [[nodiscard]] const LinkLists& Links() const override;
   void SendSystemItem(int item) override;
@@ -63,12 +67,15 @@ class ChannelWindows : public QObject, public ChannelPageHost {
  private:
   // The page of a block button; none for the editors that are not pages (EQ, crossover, ...).
   [[nodiscard]] static std::optional<PageKind> KindOf(ScreenIntent editor);
+  // The shown page of the window of `side` when it is a visible "EQ" tab; null otherwise.
+  [[nodiscard]] ChannelPage* ShownEqPage(Side side) const;
 
   DeviceSession& session_;
   QWidget& screen_;
   CFStatic* graph_;
   COutSelLine* routing_;
-  Selection selection_;
+  Selection inputSelection_;
+  Selection outputSelection_;
   QPointer<ChannelWindow> input_;
   QPointer<ChannelWindow> output_;
   std::function<void()> screenChanged_;

@@ -87,7 +87,7 @@ void EqPage::SetTabs(int count) {
 
 void EqPage::Refresh() {
   SetTabs(ChannelCount());
-  Selection& selection = Host().CurrentSelection();
+  Selection& selection = Host().CurrentSelection(PageSide());
   const int channel = std::clamp(selection.channel, 0, tabs_->count() - 1);
   Load(channel);
 }
@@ -96,7 +96,7 @@ void EqPage::OnChannelTab(int index) {
   if (loading_ || index < 0) {
     return;
   }
-  Host().CurrentSelection().channel = index;
+  Host().CurrentSelection(PageSide()).channel = index;
   Load(index);
 }
 

@@ -90,7 +90,7 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
     session_.TogglePolarity(side == Side::Output, channel);
   });
   connect(&view_, &ModelScreen::channelSelectRequested, this, [this](Side side, int channel) {
-    if (popups_->EqEdits(side, channel)) {
+    if (popups_->EqEdits(side, channel) || channelWindows_->EqEdits(side, channel)) {
       return;  // the channel being edited stays shown
     }
     if (side == Side::Output) {
@@ -483,6 +483,7 @@ void ScreenController::RefreshView() {
 void ScreenController::RefreshGraph() {
   view_.Graph()->Redraw();
   popups_->Reload();
+  channelWindows_->ReloadEq();
 }
 
 }  // namespace korvex
