@@ -93,6 +93,7 @@ class ChannelWindowsTest : public QObject {
   void temperatureSendsOnlyItsSystemItem();
   void eachWindowKeepsItsOwnSelection();
   void eqTabFollowsTheScreen();
+  void eqTabsOfBothWindowsShareTheGraph();
 
  private:
   std::unique_ptr<CVQ4_8View> view_;
@@ -572,6 +573,38 @@ void ChannelWindowsTest::eqTabFollowsTheScreen() {
   QCOMPARE(chooser->currentText(), QStringLiteral("Link A"));
   QCOMPARE(data.GetInput(1).GetFilter(3).GetFrequency(), 3150);
   QCOMPARE(page->Panel()->ColumnAt(3).frequency->text(), QStringLiteral("3150"));
+}
+
+void ChannelWindowsTest::eqTabsOfBothWindowsShareTheGraph() {
+  ChannelWindows& windows = controller_->Windows();
+  const auto openEq = [&](Side side, int channel) {
+    const ModelScreen::Strip& strip =
+        side == Side::Input ? view_->InputStrip(channel) : view_->OutputStrip(channel);
+    QTest::mouseClick(strip.editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+    ChannelWindow* window = windows.Window(side);
+    ClickTab(window->Tabs()->tabBar(), window->Row().TabOf(PageKind::kEq));
+    return qobject_cast<EqPage*>(window->Page(window->ShownPage()));
+  };
+  EqPage* inputs = openEq(Side::Input, 2);
+  EqPage* outputs = openEq(Side::Output, 5);
+  QVERIFY(inputs != nullptr && outputs != nullptr);
+  QVERIFY(inputs->isVisible() && outputs->isVisible());
+  CFStatic* graph = view_->Graph();
+  QCOMPARE(graph->Owner(), static_cast<QObject*>(outputs));
+  QCOMPARE(graph->GetMode(), int(CFStatic::kOutputEq));
+  QCOMPARE(graph->CurrentOutput(), 5);
+
+  // Using the input page's fields gives it the graph back, on its own channel.
+  QTest::mouseClick(inputs->Panel()->ColumnAt(0).gain, Qt::LeftButton);
+  QCOMPARE(graph->Owner(), static_cast<QObject*>(inputs));
+  QCOMPARE(graph->GetMode(), int(CFStatic::kInputEq));
+  QCOMPARE(graph->CurrentInput(), 2);
+  // Closing the window that does not own the graph leaves it with the other.
+  QPointer<ChannelWindow> outputWindow = windows.Window(Side::Output);
+  QVERIFY(outputWindow->close());
+  QTRY_VERIFY(outputWindow.isNull());
+  QCOMPARE(graph->Owner(), static_cast<QObject*>(inputs));
+  QCOMPARE(graph->GetMode(), int(CFStatic::kInputEq));
 }
 
 QTEST_MAIN(ChannelWindowsTest)

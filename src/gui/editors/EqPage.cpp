@@ -1,5 +1,6 @@
 #include "editors/EqPage.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -110,6 +111,17 @@ void EqPage::Load(int channel) {
     TakeGraph();
   }
   panel_->LoadChannel();
+}
+
+bool EqPage::eventFilter(QObject* watched, QEvent* event) {
+  // A press anywhere on the page (the base class watches every child) makes it the graph's
+  // owner again, so the graph edits and highlights the channel whose fields are used.
+  if (event->type() == QEvent::MouseButtonPress && graph_ != nullptr && graph_->Owner() != this &&
+      isVisible()) {
+    TakeGraph();
+    panel_->LoadChannel();
+  }
+  return ChannelPage::eventFilter(watched, event);
 }
 
 void EqPage::showEvent(QShowEvent* event) {

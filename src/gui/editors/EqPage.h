@@ -3,6 +3,7 @@
 // screen's selection and choosing a tab selects that channel for every page of the window.
 // While the page is shown it owns the response graph (input or output EQ mode), so bands can
 // be dragged there and the panel follows the drags; hidden or gone, it gives the graph back.
+// When both channel windows show their EQ tab, the one last shown or clicked owns the graph.
 #pragma once
 
 #include <QPointer>
@@ -38,6 +39,7 @@ class EqPage : public ChannelPage {
 
  protected:
   void LoadColumn(int /*channel*/) override {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
