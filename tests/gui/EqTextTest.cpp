@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 #include <fstream>
 
@@ -11,6 +13,9 @@
 #include "base/FileAccess.h"
 #include "controls/NumEdit.h"
 #include "controls/XPStyleButton.h"
+#include "editors/ChannelWindow.h"
+#include "editors/ChannelWindows.h"
+#include "editors/EqPage.h"
 #include "filters/EQDlg.h"
 #include "filters/EqImportDlg.h"
 #include "filters/EqPopup.h"
@@ -64,6 +69,7 @@ class EqTextTest : public QObject {
   void aRefusedTextCannotBeImported();
   void aFileThatCannotBeReadIsReported();
   void exportWritesTheChosenFormat();
+  void theChannelWindowsEqPageImportsToo();
 
  private:
   EqPopup* OpenInputEq(int channel);
@@ -260,6 +266,39 @@ void EqTextTest::exportWritesTheChosenFormat() {
   QTest::mouseClick(popup.ExportButton(), Qt::LeftButton);
   QCOMPARE(messages_.size(), 1);
   QVERIFY2(messages_[0].contains(nowhere), qPrintable(messages_[0]));
+}
+
+void EqTextTest::theChannelWindowsEqPageImportsToo() {
+  ScreenController& controller = *linked_->controller;
+  QTest::mouseClick(linked_->view->OutputStrip(3).editors.at(ScreenIntent::GainEditor),
+                    Qt::LeftButton);
+  ChannelWindow* window = controller.Windows().Window(Side::Output);
+  QVERIFY(window != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QTabBar* tabs = window->Tabs()->tabBar();
+  const int eqTab = window->Row().TabOf(PageKind::kEq);
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(eqTab).center());
+  auto* page = qobject_cast<EqPage*>(window->Page(window->ShownPage()));
+  QVERIFY(page != nullptr && page->isVisible());
+  QVERIFY(page->ImportButton()->isVisible());
+
+  const QString path = WriteText(QStringLiteral("page.txt"), kApoText);
+  page->TextActions().SetChooser([&](const EqTextActions::FileRequest& request) {
+    [&] { QCOMPARE(request.caption, QStringLiteral("Import EQ into CH4")); }();
+    return std::optional(EqTextActions::ChosenFile{path, 1});
+  });
+  QTest::mouseClick(page->ImportButton(), Qt::LeftButton);
+  QTRY_VERIFY(page->TextActions().OpenImport() != nullptr);
+  EqImportDlg* dialog = page->TextActions().OpenImport();
+  // Six output bands: three filters, bands 4 .. 6 bypassed.
+  QVERIFY(dialog->Details().contains(QStringLiteral("Note: bands 4 .. 6 are set to Bypass")));
+  QTest::mouseClick(dialog->ImportButton(), Qt::LeftButton);
+  QTRY_VERIFY(page->TextActions().OpenImport() == nullptr);
+  CAudio_Data& data = controller.Session().Data();
+  QCOMPARE(data.GetOutput(3).GetFilter(0).GetFrequency(), 63);
+  QCOMPARE(data.GetOutput(3).GetGain(), 340);
+  QCOMPARE(page->Panel()->ColumnAt(0).frequency->text(), QStringLiteral("63"));
+  WaitIdle();
 }
 
 QTEST_MAIN(EqTextTest)

@@ -1,6 +1,8 @@
 #include "editors/EqPage.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -10,6 +12,7 @@
 
 #include "filters/CFStatic.h"
 #include "filters/EQDlg.h"
+#include "filters/EqTextActions.h"
 
 namespace korvex {
 
@@ -32,9 +35,12 @@ EqPage::EqPage(ChannelPageHost& host, const EqPageRow& row, QWidget* parent)
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(0, 0, 0, 0);
   tabs_ = new QTabBar(content);
   tabs_->setExpanding(false);
-  layout->addWidget(tabs_);
+  top->addWidget(tabs_);
+  layout->addLayout(top);
   // Eight band columns are wider than most channel windows: the panel scrolls sideways.
   panel_ = new EQDlg;
   panel_->Attach(&Data(), graph_.data());
@@ -47,6 +53,12 @@ EqPage::EqPage(ChannelPageHost& host, const EqPageRow& row, QWidget* parent)
                              scroller->horizontalScrollBar()->sizeHint().height());
   layout->addWidget(scroller, 1);
   AddHeader(content);
+  textActions_ = new EqTextActions(*panel_, Data(), *this);
+  const EqTextActions::Buttons buttons = textActions_->AddButtons(*top, *content);
+  import_ = buttons.importEq;
+  export_ = buttons.exportEq;
+  // Beside the channel tabs: the page may be wider than the window shows.
+  top->addStretch(1);
 
   // Every channel's tab until the first refresh, so the window is sized with the tab row.
   SetTabs(row_.channels.count);

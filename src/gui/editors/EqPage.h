@@ -10,12 +10,14 @@
 
 #include "editors/ChannelPage.h"
 
+class QPushButton;
 class QTabBar;
 
 namespace korvex {
 
 class CFStatic;
 class EQDlg;
+class EqTextActions;
 
 class EqPage : public ChannelPage {
   Q_OBJECT
@@ -36,6 +38,10 @@ class EqPage : public ChannelPage {
 
   [[nodiscard]] QTabBar* ChannelTabs() const { return tabs_; }
   [[nodiscard]] EQDlg* Panel() const { return panel_; }
+  // "Import EQ..." and "Export EQ..." of the channel shown, as in the EQ popups.
+  [[nodiscard]] QPushButton* ImportButton() const { return import_; }
+  [[nodiscard]] QPushButton* ExportButton() const { return export_; }
+  [[nodiscard]] EqTextActions& TextActions() const { return *textActions_; }
 
  protected:
   void LoadColumn(int /*channel*/) override {}
@@ -56,6 +62,9 @@ class EqPage : public ChannelPage {
   QPointer<CFStatic> graph_;
   QTabBar* tabs_ = nullptr;
   EQDlg* panel_ = nullptr;
+  QPushButton* import_ = nullptr;
+  QPushButton* export_ = nullptr;
+  EqTextActions* textActions_ = nullptr;
   bool loading_ = false;
 };
 

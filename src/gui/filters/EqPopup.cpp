@@ -30,19 +30,14 @@ EqPopup::EqPopup(const EqPopupKind& kind, CAudio_Data& dataSet, CFStatic& graph,
   tabs_->setExpanding(false);
   top->addWidget(tabs_);
   top->addStretch(1);
-  import_ = new QPushButton(QStringLiteral("Import EQ..."), this);
-  export_ = new QPushButton(QStringLiteral("Export EQ..."), this);
-  for (QPushButton* button : {import_, export_}) {
-    button->setFocusPolicy(Qt::NoFocus);
-    top->addWidget(button);
-  }
   layout->addLayout(top);
   panel_ = new EQDlg(this);
   panel_->Attach(&dataSet, &graph);
   layout->addWidget(panel_);
   textActions_ = new EqTextActions(*panel_, dataSet, *this);
-  connect(import_, &QPushButton::clicked, textActions_, &EqTextActions::Import);
-  connect(export_, &QPushButton::clicked, textActions_, &EqTextActions::Export);
+  const EqTextActions::Buttons buttons = textActions_->AddButtons(*top, *this);
+  import_ = buttons.importEq;
+  export_ = buttons.exportEq;
   if (!kind.size.isEmpty()) {
     resize(kind.size);
   }

@@ -1,9 +1,11 @@
 #include "filters/EqTextActions.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <cerrno>
 #include <string>
@@ -63,6 +65,18 @@ EqTextActions::EqTextActions(EQDlg& panel, CAudio_Data& data, QWidget& dialogPar
     box.setInformativeText(detail);
     box.exec();
   };
+}
+
+EqTextActions::Buttons EqTextActions::AddButtons(QBoxLayout& row, QWidget& owner) {
+  Buttons buttons{new QPushButton(QStringLiteral("Import EQ..."), &owner),
+                  new QPushButton(QStringLiteral("Export EQ..."), &owner)};
+  for (QPushButton* button : {buttons.importEq, buttons.exportEq}) {
+    button->setFocusPolicy(Qt::NoFocus);
+    row.addWidget(button);
+  }
+  connect(buttons.importEq, &QPushButton::clicked, this, &EqTextActions::Import);
+  connect(buttons.exportEq, &QPushButton::clicked, this, &EqTextActions::Export);
+  return buttons;
 }
 
 std::optional<EqTextActions::ChosenFile> EqTextActions::Choose(const FileRequest& request) {

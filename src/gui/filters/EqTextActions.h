@@ -11,6 +11,8 @@
 
 #include "filters/EqImportDlg.h"
 
+class QBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace korvex {
@@ -51,6 +53,14 @@ class EqTextActions : public QObject {
   void Import();
   // Asks for a file and a format and writes the panel's channel's bands there.
   void Export();
+
+  // "Import EQ..." and "Export EQ..." added at the end of `row`, children of `owner`, each
+  // running its action.
+  struct Buttons {
+    QPushButton* importEq = nullptr;
+    QPushButton* exportEq = nullptr;
+  };
+  Buttons AddButtons(QBoxLayout& row, QWidget& owner);
 
   // The "Import EQ" dialog while it is open.
   [[nodiscard]] EqImportDlg* OpenImport() const { return open_; }
