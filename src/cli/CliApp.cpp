@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "DeviceRunner.h"
+#include "DifferenceWriter.h"
 #include "KorvexVersion.h"
 #include "Serial/SerialPortEnumerator.h"
 #include "TableWriter.h"
@@ -18,6 +19,7 @@
 #include "base/FailureReason.h"
 #include "base/FileAccess.h"
 #include "dataview/DataViewTable.h"
+#include "dataview/ProgramDiff.h"
 #include "model/EqImport.h"
 #include "net/NetworkAddress.h"
 #include "net/NetworkSettings.h"
@@ -41,12 +43,15 @@ struct Options {
   int deviceId = 1;
   std::string file;
   std::optional<int> slot;
+  std::string fileB;         // diff: the second file
+  std::optional<int> slotB;  // diff: its bank slot, when it differs from --slot
   std::string config = "48";
   std::string format;  // empty: the command's default
   int count = 10;
   std::string channel;  // import-eq, export-eq: CHA .. CHD, CH1 .. CH8
   std::string from;     // import-eq: the filter text
   std::string out;      // import-eq: where the changed program goes (default: in place)
+  bool verify = false;  // write, restore: read back and compare
 };
 
 std::string Trimmed(std::string text) {
@@ -72,8 +77,8 @@ int ConfigurationCode(const std::string& text) {
 OutputFormat FormatOf(const std::string& text, const char* fallback, const char* allowed) {
   OutputFormat format{};
   const std::string chosen = text.empty() ? fallback : text;
-  const bool textAllowed = std::string(allowed).find("text") != std::string::npos;
-  if (!OutputFormatFromText(chosen, format) || (format == OutputFormat::kText && !textAllowed)) {
+  const bool listed = std::string(allowed).find(chosen) != std::string::npos;
+  if (!OutputFormatFromText(chosen, format) || !listed) {
     throw UsageError{std::string("--format must be ") + allowed};
   }
   return format;
@@ -145,7 +150,7 @@ class Commands {
     const int config = ConfigurationCode(options_.config);
     const OutputFormat format = FormatOf(options_.format, "text", "text, csv or json");
     DeviceSession session(ScreenModel::k4x8);
-    if (!LoadFile(session)) {
+    if (!LoadFile(session, options_.file, options_.slot)) {
       return kExitFailure;
     }
     WriteTable(out_, BuildDataView(session.Data(), config, kDataViewVersionTitle), format,
@@ -157,11 +162,30 @@ class Commands {
     const int config = ConfigurationCode(options_.config);
     const OutputFormat format = FormatOf(options_.format, "csv", "csv or json");
     DeviceSession session(ScreenModel::k4x8);
-    if (!LoadFile(session)) {
+    if (!LoadFile(session, options_.file, options_.slot)) {
       return kExitFailure;
     }
     WriteResponses(out_, session.Data(), config, format);
     return 0;
+  }
+
+  // Like diff(1): 0 when the programs are equal, 1 when they differ, 2 when they could not be
+  // compared (usage, or a file that cannot be read).
+  int Diff() {
+    const OutputFormat format = FormatOf(options_.format, "text", "text or json");
+    const ScreenModel model = Model();
+    const std::optional<int> slotB = options_.slotB ? options_.slotB : options_.slot;
+    CheckSlot(options_.slot);
+    CheckSlot(slotB, "--slot-b");
+    DeviceSession a(model);
+    DeviceSession b(model);
+    if (!LoadFile(a, options_.file, options_.slot) || !LoadFile(b, options_.fileB, slotB)) {
+      return kExitUsage;
+    }
+    const auto differences = DiffPrograms(a.Data(), b.Data());
+    WriteDifferences(out_, differences, format, {options_.file, options_.slot.value_or(0)},
+                     {options_.fileB, slotB.value_or(0)});
+    return differences.empty() ? 0 : kExitFailure;
   }
 
   int Names() {
@@ -199,8 +223,9 @@ class Commands {
       if (!runner.Session().ReadProgramFile(options_.file)) {
         return false;
       }
+      runner.Session().SetVerifyWrites(options_.verify);
       runner.Session().SendWholeDevice(slot);
-      return runner.RunUntilIdle();
+      return runner.RunUntilIdle() && Verified(runner, false);
     });
   }
 
@@ -219,7 +244,9 @@ class Commands {
       return kExitFailure;
     }
     return WithDevice([&](DeviceRunner& runner) {
-      return runner.Session().WriteAllProgramsFromFile(options_.file) && runner.RunUntilIdle();
+      runner.Session().SetVerifyWrites(options_.verify);
+      return runner.Session().WriteAllProgramsFromFile(options_.file) && runner.RunUntilIdle() &&
+             Verified(runner, true);
     });
   }
 
@@ -237,7 +264,7 @@ class Commands {
     DeviceSession session(Model());
     const FileProfile& files = session.Profile().Files();
     if (!CheckWritable(slot != 0 ? files.bankWriteError : files.programWriteError, target) ||
-        !LoadFile(session)) {
+        !LoadFile(session, options_.file, options_.slot)) {
       return kExitFailure;
     }
     const auto text = ReadFilterText(options_.from);
@@ -270,7 +297,7 @@ class Commands {
       throw UsageError{"--format must be rew or apo"};
     }
     DeviceSession session(Model());
-    if (!LoadFile(session)) {
+    if (!LoadFile(session, options_.file, options_.slot)) {
       return kExitFailure;
     }
     out_ << EqImport::Export(session.Data(), channel, format);
@@ -391,6 +418,35 @@ class Commands {
          << " (largest difference from the filters, 20 Hz .. 20 kHz)\n";
   }
 
+  // With --verify: the outcome of the read-back after a write. Each differing parameter is a
+  // line on standard output (`withSlot`: the program slot first); false when any differ.
+  bool Verified(DeviceRunner& runner, bool withSlot) {
+    if (!options_.verify) {
+      return true;
+    }
+    const auto& verification = runner.Session().LastVerification();
+    if (!verification) {
+      operationFailure_ = "the read-back after the write did not complete";
+      return false;
+    }
+    for (const auto& program : verification->programs) {
+      for (const auto& difference : program.differences) {
+        WriteDifferenceLine(out_, difference,
+                            withSlot ? std::to_string(program.slot) + "\t" : std::string());
+      }
+    }
+    if (verification->Matches()) {
+      return true;
+    }
+    const std::size_t count = verification->DifferenceCount();
+    operationFailure_ = "the processor does not hold what was written";
+    operationDetail_ = std::to_string(count) +
+                       (count == 1 ? " parameter differs" : " parameters differ") +
+                       " when read back (on standard output: " + (withSlot ? "program, " : "") +
+                       "channel, parameter, written, read)";
+    return false;
+  }
+
   const FileProfile& Files() const {
     ScreenModel model = ScreenModel::k4x8;
     (void)ModelFromText(options_.model, model);
@@ -423,8 +479,8 @@ class Commands {
     std::ostream* progress = ::isatty(STDERR_FILENO) != 0 ? &err_ : nullptr;
     DeviceRunner runner(link, progress);
     if (!runner.Connect() || !operation(runner)) {
-      std::string why = runner.Failure();
-      std::string detail = runner.FailureDetail();
+      std::string why = operationFailure_.empty() ? runner.Failure() : operationFailure_;
+      std::string detail = operationFailure_.empty() ? runner.FailureDetail() : operationDetail_;
       if (why.empty()) {
         why = runner.Session().LastMessage();
         detail = runner.Session().LastMessageDetail();
@@ -434,29 +490,30 @@ class Commands {
     return 0;
   }
 
-  bool LoadFile(DeviceSession& session) {
+  // `file` into the session's data set: a program file, or program `slot` of a bank file.
+  bool LoadFile(DeviceSession& session, const std::string& file, const std::optional<int>& slot) {
     const FileProfile& files = session.Profile().Files();
-    const FileKind kind = options_.slot ? FileKind::kBank : FileKind::kProgram;
-    const std::string_view message = options_.slot ? files.bankReadError : files.programReadError;
-    if (auto problem = FileDiagnosis::ReadProblem(options_.file, kind)) {
+    const FileKind kind = slot ? FileKind::kBank : FileKind::kProgram;
+    const std::string_view message = slot ? files.bankReadError : files.programReadError;
+    if (auto problem = FileDiagnosis::ReadProblem(file, kind)) {
       // On the command line the way out of a mix-up is the --slot option.
       if (problem->cause == FailureCause::kIsBankFile) {
         problem->cause = FailureCause::kBankNeedsSlot;
       } else if (problem->cause == FailureCause::kIsProgramFile) {
         problem->cause = FailureCause::kProgramGivenSlot;
       }
-      Fail(std::string(message), FileDiagnosis::Describe(options_.file, *problem));
+      Fail(std::string(message), FileDiagnosis::Describe(file, *problem));
       return false;
     }
     bool ok = false;
-    if (options_.slot) {
-      const int slot = CheckSlot(options_.slot);
-      ok = session.LoadBankFile(options_.file);
+    if (slot) {
+      const int slotNumber = CheckSlot(slot);
+      ok = session.LoadBankFile(file);
       if (ok) {
-        session.Data().LoadFromImage(session.Document().BankSlot(slot));
+        session.Data().LoadFromImage(session.Document().BankSlot(slotNumber));
       }
     } else {
-      ok = session.ReadProgramFile(options_.file);
+      ok = session.ReadProgramFile(file);
     }
     if (!ok) {
       Fail(session.LastMessage(), session.LastMessageDetail());
@@ -477,6 +534,9 @@ class Commands {
   const Options& options_;
   std::ostream& out_;
   std::ostream& err_;
+  // Why an operation failed when the link itself did not.
+  std::string operationFailure_;
+  std::string operationDetail_;
 };
 
 void AddLinkOptions(CLI::App& app, Options& options) {
@@ -510,6 +570,16 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   response->add_option("--slot", options.slot, "program 1-30 of a bank file");
   response->add_option("--config", options.config, "channel configuration 24, 26 or 48");
   response->add_option("--format", options.format, "csv or json (default csv)");
+  auto* diff = app.add_subcommand(
+      "diff",
+      "print the parameters that differ between two programs, one line each: channel, "
+      "parameter, text in A, text in B (tab-separated). Exit 0 equal, 1 different, 2 trouble");
+  diff->add_option("A", options.file, "program file, or bank file with --slot")->required();
+  diff->add_option("B", options.fileB, "program file, or bank file with --slot/--slot-b")
+      ->required();
+  diff->add_option("--slot", options.slot, "program 1-30 of bank file A (and of B)");
+  diff->add_option("--slot-b", options.slotB, "program 1-30 of bank file B");
+  diff->add_option("--format", options.format, "text or json (default text)");
   auto* names = app.add_subcommand("names", "read and print the 31 program names");
   auto* read = app.add_subcommand("read", "read live settings (or stored program N) to a file");
   read->add_option("OUT", options.file, "program file to write")->required();
@@ -517,10 +587,17 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   auto* write = app.add_subcommand("write", "send a program file as live settings (or store it)");
   write->add_option("IN", options.file, "program file to send")->required();
   write->add_option("--slot", options.slot, "store as program 1-30 instead");
+  write->add_flag("--verify", options.verify,
+                  "read the program back and compare it with the file; each differing "
+                  "parameter is a line (channel, parameter, written, read) and the exit code 1");
   auto* backup = app.add_subcommand("backup", "read all 30 stored programs into a bank file");
   backup->add_option("OUT", options.file, "bank file to write")->required();
   auto* restore = app.add_subcommand("restore", "write a bank file's 30 programs to the device");
   restore->add_option("IN", options.file, "bank file to send")->required();
+  restore->add_flag("--verify", options.verify,
+                    "read the 30 programs back and compare them with the file; each differing "
+                    "parameter is a line (program, channel, parameter, written, read) and the "
+                    "exit code 1");
   auto* remove = app.add_subcommand("delete", "delete stored program N");
   remove->add_option("N", options.slot, "program 1-30")->required();
   auto* meters =
@@ -566,6 +643,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
     if (response->parsed()) {
       return commands.Response();
+    }
+    if (diff->parsed()) {
+      return commands.Diff();
     }
     if (names->parsed()) {
       return commands.Names();

@@ -125,7 +125,8 @@ void WriteTable(std::ostream& out, const DataViewTable& table, OutputFormat form
         json["columns"].push_back(column.title);
       }
       json["rows"] = table.cells;
-      out << json.dump(1) << "\n";
+      // Names come from files and may hold any byte: one that is not UTF-8 is replaced.
+      out << json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
       return;
     }
   }

@@ -101,6 +101,13 @@ SimOutcome SimDevice::Handle(const SimRequest& request) {
   }
 }
 
+SimOutcome SimDevice::HandleWithoutApplying(const SimRequest& request) {
+  SimDeviceState kept = state_;
+  SimOutcome outcome = Handle(request);
+  state_ = std::move(kept);
+  return outcome;
+}
+
 std::vector<std::uint8_t> SimDevice::ConfigurationReport(std::uint8_t address) const {
   FrameHeader header;
   header.command = command::kDataReply;

@@ -37,6 +37,8 @@ class SimDevice {
   explicit SimDevice(SimDeviceState state = {}, std::uint32_t seed = 1);
 
   [[nodiscard]] SimOutcome Handle(const SimRequest& request);
+  // Answers as Handle does but keeps the state as it was: a write acknowledged and not applied.
+  [[nodiscard]] SimOutcome HandleWithoutApplying(const SimRequest& request);
 
   // The data reply for system item 25 that the device also sends on its own.
   [[nodiscard]] std::vector<std::uint8_t> ConfigurationReport(std::uint8_t address) const;

@@ -1,8 +1,10 @@
 // Misbehaviour the virtual processor can be told to show, to exercise an editor's timeouts,
 // retries and frame hunting. Replies are numbered from 1 per connection (per pty for the
 // pseudo-terminal); only replies to requests count, not greetings or unsolicited reports.
-// Faults act on replies only: a request whose reply is dropped or corrupted has still been
-// applied, as when a reply is lost on the wire.
+// The reply faults act on replies only: a request whose reply is dropped or corrupted has still
+// been applied, as when a reply is lost on the wire. The write faults do the opposite: the write
+// is acknowledged as usual but the processor keeps what it had, as a unit whose memory refuses a
+// value would. Writes are numbered from 1 per connection too.
 #pragma once
 
 #include <string>
@@ -20,12 +22,20 @@ struct SimFaults {
   std::string greeting;        // sent once when a TCP client connects
   int closeAfter = 0;          // after the reply to request closeAfter: TCP hangs up, pty goes mute
   int reportConfigAfter = -1;  // unsolicited item 25 reply: 0 = on connect, n = after reply n
+  int ignoreWriteEvery = 0;    // acknowledge every Nth write without applying it
+  int ignoreBlock = 0;         // acknowledge writes to this channel without applying them:
+  int ignoreIndex = -1;        //   block 1 (input) or 2 (output) and its index
 
   [[nodiscard]] bool Drops(int reply) const {
     return silent || reply <= dropFirst || (dropEvery > 0 && reply % dropEvery == 0);
   }
   [[nodiscard]] bool Corrupts(int reply) const {
     return corruptEvery > 0 && reply % corruptEvery == 0;
+  }
+  // Write number `write` (from 1) goes to channel `index` of `block`.
+  [[nodiscard]] bool IgnoresWrite(int write, int block, int index) const {
+    return (ignoreWriteEvery > 0 && write % ignoreWriteEvery == 0) ||
+           (ignoreBlock != 0 && block == ignoreBlock && index == ignoreIndex);
   }
 };
 

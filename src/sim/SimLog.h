@@ -1,5 +1,6 @@
 // The frame log of the virtual processor: one line per frame, the direction and the bytes in
-// hex ("rx" request received, "tx" reply sent, "drop" reply withheld). The most recent lines
+// hex ("rx" request received, "tx" reply sent, "drop" reply withheld, "ignore" write acknowledged
+// but not applied). The most recent lines
 // are kept for in-process readers (the oldest go first once `keep` lines are held) and are
 // optionally written to a file or standard output as well. Thread-safe.
 #pragma once

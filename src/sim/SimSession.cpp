@@ -72,10 +72,17 @@ void SimSession::HandleFrame(std::span<const std::uint8_t> frame, SimClock::time
   }
   ++requests_;
   ++counters_.requests;
+  const SimRequest request = SimRequest::FromFrame(frame);
+  const bool isWrite = request.header.command == command::kWrite;
+  const bool ignore =
+      isWrite && faults_.IgnoresWrite(++writes_, request.header.block, request.header.index);
   SimOutcome outcome;
   {
     std::lock_guard lock(deviceMutex_);
-    outcome = device_.Handle(SimRequest::FromFrame(frame));
+    outcome = ignore ? device_.HandleWithoutApplying(request) : device_.Handle(request);
+  }
+  if (ignore) {
+    log_.Add("ignore", frame);
   }
   if (outcome.answered) {
     SendReply(std::move(outcome.reply), now);

@@ -69,6 +69,7 @@ class SimSession {
   SimClock::time_point lineFree_{};
   int requests_ = 0;
   int replies_ = 0;
+  int writes_ = 0;
   bool muted_ = false;
 };
 

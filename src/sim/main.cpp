@@ -1,5 +1,6 @@
 // korvexlink-sim: a virtual loudspeaker processor on 127.0.0.1 TCP and/or a pseudo-terminal.
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +25,28 @@ int ParseConfiguration(const std::string& text) {
     return std::stoi(digits, nullptr, 16);
   }
   return -1;
+}
+
+// "CHA".."CHD" (inputs) or "CH1".."CH8" (outputs), any case: block and index, or false.
+bool ParseChannel(std::string text, int& block, int& index) {
+  for (char& c : text) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (text.size() != 3 || !text.starts_with("CH")) {
+    return false;
+  }
+  const char last = text[2];
+  if (last >= 'A' && last <= 'D') {
+    block = 1;
+    index = last - 'A';
+    return true;
+  }
+  if (last >= '1' && last <= '8') {
+    block = 2;
+    index = last - '1';
+    return true;
+  }
+  return false;
 }
 
 // Blocks until SIGINT or SIGTERM; both are blocked in every thread started after this.
@@ -92,6 +115,14 @@ int main(int argc, char** argv) {
                  "Send an unsolicited configuration report (item 25): 0 on connect, N after "
                  "the Nth reply")
       ->check(CLI::Range(-1, 1 << 30));
+  app.add_option("--ignore-write-every", f.ignoreWriteEvery,
+                 "Acknowledge every Nth write of each connection without applying it (the "
+                 "processor keeps its old value; try korvexlink-cli write --verify)")
+      ->check(CLI::NonNegativeNumber);
+  std::string ignoredChannel;
+  app.add_option("--ignore-writes-to", ignoredChannel,
+                 "Acknowledge every write to one channel without applying it: CHA-CHD (inputs) "
+                 "or CH1-CH8 (outputs)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -101,6 +132,10 @@ int main(int argc, char** argv) {
   options.tcp = !noTcp;
   if (!options.tcp && !options.pty) {
     std::cerr << "korvexlink-sim: nothing to serve: --no-tcp needs --pty\n";
+    return 2;
+  }
+  if (!ignoredChannel.empty() && !ParseChannel(ignoredChannel, f.ignoreBlock, f.ignoreIndex)) {
+    std::cerr << "korvexlink-sim: --ignore-writes-to must name a channel CHA-CHD or CH1-CH8\n";
     return 2;
   }
   const int config = ParseConfiguration(configText);

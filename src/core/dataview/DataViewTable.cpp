@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/LinkState.h"
+#include "dataview/ParameterLabels.h"
 #include "model/Audio_Data.h"
 
 namespace korvex {
@@ -18,24 +19,23 @@ constexpr int kMaxInputs = 4;
 constexpr int kMaxOutputs = 8;
 
 std::vector<std::string> FullLabels(int inputs) {
-  std::vector<std::string> labels = {"Name",  "InPut Source", "Gain",     "Polarity",
-                                     "Delay", "Mute",         "Noisegate"};
-  for (int band = 1; band <= kInputBandsShown; ++band) {
-    const std::string eq = "EQ" + std::to_string(band);
-    for (const char* suffix : {" Type", " Gain", " Freq", " BW", " Q"}) {
-      labels.push_back(eq + suffix);
+  namespace label = parameter_label;
+  std::vector<std::string> labels = {label::kName,     label::kInputSource, label::kGain,
+                                     label::kPolarity, label::kDelay,       label::kMute,
+                                     label::kNoiseGate};
+  for (int band = 0; band < kInputBandsShown; ++band) {
+    for (const char* suffix : {label::kBandType, label::kBandGain, label::kBandFrequency,
+                               label::kBandWidth, label::kBandQ}) {
+      labels.push_back(label::Band(band, suffix));
     }
     labels.emplace_back();
   }
-  const std::array<const char*, 4> sources = {"Src CHA", "Src CHB", "Src CHC", "Src CHD"};
   for (int i = 0; i < inputs; ++i) {
-    labels.emplace_back(sources[static_cast<std::size_t>(i)]);
+    labels.emplace_back(label::kSources[static_cast<std::size_t>(i)]);
   }
-  for (const char* label :
-       {"XType_HPF", "XFreq_HPF", "XSLope_HPF", "XType_LPF", "XFreq_LPF", "XSLope_LPF", "", "Mode",
-        "CompSwi", "Clip Lim", "Ratio", "Threshold", "Attack", "Release"}) {
-    labels.emplace_back(label);
-  }
+  labels.insert(labels.end(), label::kCrossovers.begin(), label::kCrossovers.end());
+  labels.emplace_back();
+  labels.insert(labels.end(), label::kLimiter.begin(), label::kLimiter.end());
   return labels;
 }
 
@@ -43,18 +43,19 @@ std::vector<std::string> FullLabels(int inputs) {
 // holds the bandwidth, or the slope of a shelf), the four sources, the crossovers and the
 // limiter's threshold and times.
 std::vector<std::string> CompactLabels() {
-  std::vector<std::string> labels = {"Name", "Gain", "Polarity", "Delay"};
-  for (int band = 1; band <= kCompactBands; ++band) {
-    const std::string eq = "EQ" + std::to_string(band);
-    for (const char* suffix : {" Type", " Gain", " Freq", " BW/Slope"}) {
-      labels.push_back(eq + suffix);
+  namespace label = parameter_label;
+  std::vector<std::string> labels = {label::kName, label::kGain, label::kPolarity, label::kDelay};
+  for (int band = 0; band < kCompactBands; ++band) {
+    for (const char* suffix :
+         {label::kBandType, label::kBandGain, label::kBandFrequency, label::kBandWidthOrSlope}) {
+      labels.push_back(label::Band(band, suffix));
     }
   }
-  for (const char* label :
-       {"Src CHA", "Src CHB", "Src CHC", "Src CHD", "XType_HPF", "XFreq_HPF", "XSLope_HPF",
-        "XType_LPF", "XFreq_LPF", "XSLope_LPF", "Threshold", "Attack", "Release"}) {
-    labels.emplace_back(label);
-  }
+  labels.insert(labels.end(), label::kSources.begin(), label::kSources.end());
+  labels.insert(labels.end(), label::kCrossovers.begin(), label::kCrossovers.end());
+  labels.insert(labels.end(),
+                label::kLimiter.begin() + static_cast<std::ptrdiff_t>(label::kLimiterCompactFirst),
+                label::kLimiter.end());
   return labels;
 }
 

@@ -239,6 +239,7 @@ void DeviceSession::CloseLink() {
     engine_.SetTransport(nullptr);
   }
   linked_ = false;
+  verifier_.Cancel();
   engine_.ClearQueue();
   linkState_.busy = false;
   linkState_.pauseMark = false;
@@ -259,6 +260,10 @@ void DeviceSession::Tick() {
 // --- Engine notifications ----------------------------------------------------------------------
 
 void DeviceSession::OnReadBackComplete() {
+  if (verifier_.Expects(0)) {
+    FinishVerification(0, readBack_);  // a check leaves the document as the user has it
+    return;
+  }
   for (int i = 0; i < CAudio_Data::kInputs; ++i) {
     Data().GetInput(i).CopyFrom(readBack_.GetInput(i));
   }
@@ -274,6 +279,16 @@ void DeviceSession::OnReadBackComplete() {
 
 void DeviceSession::OnProgramImageComplete(int slot) {
   if (slot < 1 || slot > kStoredPrograms) {
+    return;
+  }
+  if (verifier_.Expects(slot)) {
+    CAudio_Data stored;
+    if (stored.GetModelType() != profile_.modelType) {
+      stored.SetModelType(profile_.modelType);
+    }
+    stored.LoadFromImage(image_);
+    stored.SetProgramName(engine_.ProgramNames()[static_cast<std::size_t>(slot)]);
+    FinishVerification(slot, stored);
     return;
   }
   image_.name = programNames_[static_cast<std::size_t>(slot)];
@@ -383,6 +398,27 @@ void DeviceSession::QueueChannelReads(int slot, int parameter) {
   }
 }
 
+void DeviceSession::QueueVerifyReads(int slot) {
+  QueueMarked(Data().ReadSystemItem(item::kProgramName, slot));
+  // Stored programs are read whole into the program image: a read with parameter 0 would
+  // recall the program into the live settings.
+  const bool whole = slot != 0 || profile_.liveReadUsesWholeChannel;
+  QueueChannelReads(slot, whole ? kWholeChannel : 0);
+}
+
+void DeviceSession::FinishVerification(int slot, const CAudio_Data& readBack) {
+  if (verifier_.Compare(slot, readBack)) {
+    lastVerification_ = verifier_.Result();
+    if (listener_ != nullptr) {
+      listener_->OnWriteVerified();
+    }
+  }
+}
+
+ProgramScope DeviceSession::WrittenScope() const {
+  return {profile_.inputs, profile_.outputs, true};
+}
+
 void DeviceSession::QueueMarked(std::unique_ptr<SendData> request) {
   request->MarkProgress(queuePosition_++);
   engine_.Enqueue(std::move(request));
@@ -430,7 +466,12 @@ void DeviceSession::SendWholeDevice(int slot) {
     }
   }
   QueueInputWrites(Data(), slot);
-  MarkLastQueued(/*lastOfRead=*/false);
+  if (verifyWrites_) {
+    verifier_.Begin(WrittenScope());
+    verifier_.Expect(slot, Data());
+    QueueVerifyReads(slot);
+  }
+  MarkLastQueued(/*lastOfRead=*/verifyWrites_);
   BeginTransfer();
 }
 
@@ -456,6 +497,9 @@ bool DeviceSession::WriteAllPrograms() {
   }
   program.SetDeviceAddress(Data().GetDeviceAddress());
   queuePosition_ = 0;
+  if (verifyWrites_) {
+    verifier_.Begin(WrittenScope());
+  }
   for (int slot = 1; slot <= kStoredPrograms; ++slot) {
     const ProgramImage& image = document_.BankSlot(slot);
     program.LoadFromImage(image);
@@ -463,9 +507,18 @@ bool DeviceSession::WriteAllPrograms() {
     engine_.Enqueue(program.BuildProgramName(slot));
     QueueOutputWrites(program, slot);
     QueueInputWrites(program, slot);
+    if (verifyWrites_) {
+      verifier_.Expect(slot, program);
+    }
   }
-  // Only the very last write ends the transfer: the box and the busy state stay until it is sent.
-  MarkLastQueued(/*lastOfRead=*/false);
+  if (verifyWrites_) {
+    for (int slot = 1; slot <= kStoredPrograms; ++slot) {
+      QueueVerifyReads(slot);
+    }
+  }
+  // Only the very last request ends the transfer: the box and the busy state stay until it is
+  // sent.
+  MarkLastQueued(/*lastOfRead=*/verifyWrites_);
   BeginTransfer();
   return true;
 }

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "Serial/SerialWnd.h"
 #include "base/LinkState.h"
@@ -25,6 +25,7 @@
 #include "net/ClientSocket.h"
 #include "session/ModelProfile.h"
 #include "session/SessionListener.h"
+#include "session/WriteVerifier.h"
 
 namespace korvex {
 
@@ -102,6 +103,18 @@ class DeviceSession : private CommandListener {
   // when the last one has arrived.
   bool ReadAllPrograms(const std::filesystem::path& bankFile);
   bool WriteAllProgramsFromFile(const std::filesystem::path& bankFile);
+  // With verification on, every whole-program write (SendWholeDevice, WriteAllPrograms, and
+  // what calls them) reads back what it wrote, in the same transfer, and compares it with what
+  // was sent parameter by parameter. The document is not changed by those reads; the listener
+  // learns the outcome from OnWriteVerified.
+  void SetVerifyWrites(bool verify) { verifyWrites_ = verify; }
+  [[nodiscard]] bool VerifyWrites() const { return verifyWrites_; }
+  // A check is waiting for its reads.
+  [[nodiscard]] bool Verifying() const { return verifier_.Active(); }
+  // The outcome of the last check that finished; empty before the first.
+  [[nodiscard]] const std::optional<WriteVerification>& LastVerification() const {
+    return lastVerification_;
+  }
   // Deletes stored program `slot` in the processor.
   void QueueProgramOperation(int slot);
   // The program dialog's user-program actions. On the 4x8 screen they need a link ("Please
@@ -204,6 +217,10 @@ class DeviceSession : private CommandListener {
   void QueueMarked(std::unique_ptr<SendData> request);
   void MarkLastQueued(bool lastOfRead);
   void QueueChannelReads(int slot, int parameter);
+  // The reads of a verified write: the slot's program name, then its channels.
+  void QueueVerifyReads(int slot);
+  void FinishVerification(int slot, const CAudio_Data& readBack);
+  [[nodiscard]] ProgramScope WrittenScope() const;
   void QueueOutputWrites(const CAudio_Data& data, int slot);
   void QueueInputWrites(const CAudio_Data& data, int slot);
   void QueueChannelWrite(bool isOutput, int channel);
@@ -235,6 +252,9 @@ class DeviceSession : private CommandListener {
   std::array<std::string, kProgramNameSlots> programNames_;
   int currentUserProgram_ = 0;
   std::optional<std::filesystem::path> bankFileForUpload_;
+  bool verifyWrites_ = false;
+  WriteVerifier verifier_;
+  std::optional<WriteVerification> lastVerification_;
   std::string lastMessage_;
   std::string lastDetail_;
   std::string linkTarget_;

@@ -28,6 +28,8 @@ class SessionListener {
   virtual void OnTitleChanged(const std::string& /*title*/) {}
   // A message for the user (the screens show it in a message box).
   virtual void OnMessage(const std::string& /*text*/) {}
+  // A verified write has been read back and compared (DeviceSession::LastVerification()).
+  virtual void OnWriteVerified() {}
 };
 
 }  // namespace korvex

@@ -7,6 +7,7 @@
 #include "InProcessDevice.h"
 #include "base/FileAccess.h"
 #include "model/BankFile.h"
+#include "model/Payload.h"
 
 namespace korvex {
 namespace {
@@ -31,6 +32,8 @@ struct RecordingListener : SessionListener {
   void OnConfigurationChanged(int code) override { configurations.push_back(code); }
   void OnMessage(const std::string& text) override { messages.push_back(text); }
   void OnProgramImageStored(int slot) override { storedSlots.push_back(slot); }
+  void OnWriteVerified() override { ++verified; }
+  int verified = 0;
   std::vector<bool> links;
   std::vector<int> configurations;
   std::vector<std::string> messages;
@@ -492,4 +495,154 @@ TEST_F(SessionTest, GiveUpDuringATransferClearsBusy) {
   EXPECT_EQ(session->Engine().QueueCount(), 0);
 }
 
+}  // namespace korvex
+
+namespace korvex {
+namespace {
+
+std::string DeviceName(std::span<const std::uint8_t> field) {
+  return TrimRight(PrintableText(field));
+}
+
+struct VerifiedWriteCase {
+  ScreenModel model;
+  std::uint8_t configuration;
+  int liveReadParameter;  // whole-channel reads on the 4x8 screen, parameter 0 on the others
+};
+
+class VerifiedLiveWriteTest : public SessionTest,
+                              public ::testing::WithParamInterface<VerifiedWriteCase> {};
+
+TEST_P(VerifiedLiveWriteTest, ReadsBackInTheSameTransferAndLeavesTheDocumentAlone) {
+  SimDeviceState state;
+  state.configuration = GetParam().configuration;
+  Open(GetParam().model, state);
+  RunUntilIdle(5000);
+  const int inputs = session->Profile().inputs;
+  const int outputs = session->Profile().outputs;
+  session->Data().SetProgramName("Checked");
+  session->Data().GetInput(1).GetFilter(2).SetGainIndex(250);
+  // Above the threshold's range: the processor keeps the wire value, reading limits it to 500,
+  // and the check expects it limited the same way.
+  session->Data().GetOutput(1).SetThreshold(620);
+  session->Engine().ClearQueue();
+  session->SetVerifyWrites(true);
+  session->SendWholeDevice(0);
+
+  // The reads follow the writes in one transfer that only the last read ends.
+  const auto headers = QueuedHeaders();
+  const auto reads = static_cast<std::size_t>(1 + inputs + outputs);
+  ASSERT_GT(headers.size(), reads);
+  const std::size_t first = headers.size() - reads;
+  EXPECT_EQ(headers[first], (Header{0xA2, 0, 3, 0, 0}));
+  for (int i = 0; i < inputs; ++i) {
+    EXPECT_EQ(headers[first + 1 + static_cast<std::size_t>(i)],
+              (Header{0xA2, 0, 1, i, GetParam().liveReadParameter}));
+  }
+  EXPECT_EQ(headers.back(), (Header{0xA2, 0, 2, outputs - 1, GetParam().liveReadParameter}));
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    const SendData& request = session->Engine().QueueAt(static_cast<int>(i));
+    EXPECT_FALSE(request.LastOfWrite()) << i;
+    EXPECT_EQ(request.LastOfRead(), i + 1 == headers.size()) << i;
+  }
+  EXPECT_TRUE(session->Verifying());
+
+  RunUntilIdle(5000);
+  EXPECT_FALSE(session->Verifying());
+  ASSERT_TRUE(session->LastVerification());
+  ASSERT_EQ(session->LastVerification()->programs.size(), 1U);
+  EXPECT_EQ(session->LastVerification()->programs[0].slot, 0);
+  EXPECT_EQ(session->LastVerification()->programs[0].differences,
+            std::vector<ParameterDifference>{});
+  EXPECT_EQ(listener.verified, 1);
+  EXPECT_EQ(device->Device().State().live.name, "Checked");
+  // The document keeps what the user has, not the limited value read back.
+  EXPECT_EQ(session->Data().GetOutput(1).GetThreshold(), 620);
+  EXPECT_EQ(session->Data().GetProgramName(), "Checked");
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, VerifiedLiveWriteTest,
+                         ::testing::Values(VerifiedWriteCase{ScreenModel::k4x8, 0x48, 119},
+                                           VerifiedWriteCase{ScreenModel::k2x4, 0x24, 0},
+                                           VerifiedWriteCase{ScreenModel::k2x6, 0x26, 0}));
+
+TEST_F(SessionTest, VerifiedWriteToASlotNamesEachParameterTheProcessorKept) {
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  device->faults.ignoreBlock = 2;  // writes to CH3 are acknowledged and dropped
+  device->faults.ignoreIndex = 2;
+  const SimProgram liveBefore = device->Device().State().live;
+  // The data set holds the processor's settings after connecting; change CH3 and CH4.
+  session->Data().GetOutput(2).SetGain(420);
+  session->Data().GetOutput(2).SetPolarity(1);
+  session->Data().GetOutput(3).SetGain(380);
+  session->Data().ClearAllMarks();  // as a loaded file: nothing goes to the live settings
+  session->SetVerifyWrites(true);
+  session->SendWholeDevice(4);
+  RunUntilIdle(5000);
+
+  ASSERT_TRUE(session->LastVerification());
+  ASSERT_EQ(session->LastVerification()->programs.size(), 1U);
+  const VerifiedProgram& program = session->LastVerification()->programs[0];
+  EXPECT_EQ(program.slot, 4);
+  const std::vector<ParameterDifference> expected = {{"CH3", "Gain", "2.0dB", "0.0dB"},
+                                                     {"CH3", "Polarity", "Pol-", "Pol+"}};
+  EXPECT_EQ(program.differences, expected);
+  EXPECT_FALSE(session->LastVerification()->Matches());
+  // Stored programs are read whole: nothing is recalled into the live settings, and neither
+  // the bank nor the document takes what was read.
+  EXPECT_EQ(device->Device().State().live, liveBefore);
+  EXPECT_EQ(session->Document().BankSlot(4), ProgramImage{});
+  EXPECT_EQ(session->Data().GetOutput(2).GetGain(), 420);
+}
+
+TEST_F(SessionTest, VerifiedBankWriteComparesAllThirtyPrograms) {
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  // Start from what the processor holds, then change two programs.
+  const auto bankPath = std::filesystem::path(::testing::TempDir()) / "session-verify.add";
+  ASSERT_TRUE(session->ReadAllPrograms(bankPath));
+  RunUntilIdle(5000);
+  session->Document().BankSlot(12).outputs[1].level = 430;
+  session->Document().BankSlot(30).inputs[3].name = "Vox";
+  // Per slot a name and twelve channel writes: the 390th write is CHD of program 30.
+  device->faults.ignoreWriteEvery = 30 * 13;
+  session->SetVerifyWrites(true);
+  ASSERT_TRUE(session->WriteAllPrograms());
+  RunUntilIdle(20000);
+
+  ASSERT_TRUE(session->LastVerification());
+  const WriteVerification& result = *session->LastVerification();
+  ASSERT_EQ(result.programs.size(), 30U);
+  for (int slot = 1; slot <= 29; ++slot) {
+    EXPECT_EQ(result.programs[static_cast<std::size_t>(slot - 1)].slot, slot);
+    EXPECT_TRUE(result.programs[static_cast<std::size_t>(slot - 1)].differences.empty()) << slot;
+  }
+  const std::string kept = DeviceName(
+      std::span(device->Device().State().programs[29].inputs[3]).subspan(layout::kInName, 8));
+  ASSERT_NE(kept, "Vox");
+  const std::vector<ParameterDifference> expected = {{"CHD", "Name", "Vox", kept}};
+  EXPECT_EQ(result.programs[29].differences, expected);
+  EXPECT_EQ(result.DifferenceCount(), 1U);
+  EXPECT_EQ(device->Device().State().programs[11].outputs[1][layout::kOutOn + 2],
+            (700 + 430) & 0xFF);
+  EXPECT_EQ(session->Document().BankSlot(30).inputs[3].name, "Vox");
+}
+
+TEST_F(SessionTest, ALinkLostDuringTheCheckLeavesNoResult) {
+  Open(ScreenModel::k4x8);
+  RunUntilIdle();
+  session->SetVerifyWrites(true);
+  session->SendWholeDevice(0);
+  device->silent = true;
+  for (int step = 0; step < 400 && session->Linked(); ++step) {
+    Step();
+  }
+  EXPECT_FALSE(session->Linked());
+  EXPECT_FALSE(session->Verifying());
+  EXPECT_FALSE(session->LastVerification());
+  EXPECT_EQ(listener.verified, 0);
+}
+
+}  // namespace
 }  // namespace korvex

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SimDevice.h"
+#include "SimFaults.h"
 #include "base/LinkTransport.h"
 #include "link/Command.h"
 
@@ -22,7 +23,11 @@ class InProcessDevice : public LinkTransport {
     if (silent) {
       return true;
     }
-    const SimOutcome outcome = device_.Handle(SimRequest::FromFrame(frame));
+    const SimRequest request = SimRequest::FromFrame(frame);
+    const bool ignore = request.header.command == command::kWrite &&
+                        faults.IgnoresWrite(++writes_, request.header.block, request.header.index);
+    const SimOutcome outcome =
+        ignore ? device_.HandleWithoutApplying(request) : device_.Handle(request);
     if (outcome.answered) {
       std::vector<std::uint8_t> wire = {kPreambleByte};
       wire.insert(wire.end(), outcome.reply.begin(), outcome.reply.end());
@@ -51,8 +56,10 @@ class InProcessDevice : public LinkTransport {
 
   std::vector<std::vector<std::uint8_t>> sent;
   bool silent = false;
+  SimFaults faults;  // only the write faults apply here
 
  private:
+  int writes_ = 0;
   SimDevice device_;
   std::vector<std::vector<std::uint8_t>> replies_;
 };

@@ -120,6 +120,48 @@ TEST(SimSession, DroppedRepliesStillApplyTheWrite) {
   EXPECT_EQ(rig.device.State().temperature, 33);
 }
 
+TEST(SimSession, IgnoredWritesAreAcknowledgedButNotApplied) {
+  struct Case {
+    const char* what;
+    SimFaults faults;
+    std::vector<int> applied;  // temperatures the device holds after each of four writes
+  };
+  SimFaults everySecond;
+  everySecond.ignoreWriteEvery = 2;
+  SimFaults output3;
+  output3.ignoreBlock = 2;
+  output3.ignoreIndex = 2;
+  SimFaults inputA;  // system writes go to block 3, not to input A
+  inputA.ignoreBlock = 1;
+  inputA.ignoreIndex = 0;
+  for (const Case& c : {Case{"every second", everySecond, {31, 31, 33, 33}},
+                        Case{"another channel", output3, {31, 32, 33, 34}},
+                        Case{"input A", inputA, {31, 32, 33, 34}}}) {
+    Rig rig(c.faults);
+    for (int n = 1; n <= 4; ++n) {
+      rig.Send(simtest::Frame(command::kWrite, 0, 3, 22, 0, {static_cast<std::uint8_t>(30 + n)}));
+      const auto reply = ParseReply(rig.DueBytes());
+      ASSERT_TRUE(reply) << c.what << " write " << n;
+      EXPECT_EQ(reply->command, command::kAck) << c.what << " write " << n;
+      EXPECT_EQ(rig.device.State().temperature, c.applied[static_cast<std::size_t>(n - 1)])
+          << c.what << " write " << n;
+    }
+  }
+  // A whole-channel write to the named channel leaves it as it was; reads are never counted.
+  Rig rig(output3);
+  const SimProgram before = rig.device.State().live;
+  rig.Send(ReadFrame(0, 2, 2, 119));
+  Bytes payload(80, 0x11);
+  rig.Send(simtest::Frame(command::kWrite, 0, 2, 2, 0, payload));
+  rig.Send(simtest::Frame(command::kWrite, 0, 2, 1, 0, payload));
+  EXPECT_EQ(rig.device.State().live.outputs[2], before.outputs[2]);
+  OutputPayload written;
+  written.fill(0x11);
+  EXPECT_EQ(rig.device.State().live.outputs[1], written);
+  EXPECT_EQ(rig.log.Lines("ignore").size(), 1u);
+  EXPECT_EQ(rig.Due().size(), 3u);  // the read's reply and both acknowledgements
+}
+
 TEST(SimSession, ChunkedRepliesComeInPiecesOfTheChosenSize) {
   SimFaults faults;
   faults.chunkSize = 4;
