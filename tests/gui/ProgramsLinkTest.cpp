@@ -1,17 +1,22 @@
 // The program dialog of the 4x8 screen against the virtual processor over loopback TCP, driven
 // through the windows: store, recall, delete, and all thirty programs to a bank file and back.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
+#include "DialogDriving.h"
 #include "LinkedScreen.h"
 #include "SimServer.h"
+#include "app/KorvexLink.h"
 #include "base/FileAccess.h"
 #include "controls/XPStyleButton.h"
 #include "link/DisplayDlg.h"
@@ -19,6 +24,7 @@
 #include "programs/CopyDlg.h"
 #include "programs/ProgramDlg.h"
 #include "programs/ScreenPrograms.h"
+#include "programs/VerifyResultDlg.h"
 #include "screens/ScreenController.h"
 #include "screens/VQ4_8View.h"
 
@@ -45,12 +51,14 @@ class ProgramsLinkTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
   void storeRecallAndDeleteThroughTheProgramDialog();
   void allProgramsToABankFileAndBack();
   void copyIsReportedOnceTheProcessorHasIt();
   void linkEndingMidTransferFreesTheScreen();
+  void verifyAfterWritingListsWhatTheProcessorKept();
 
  private:
   void StartSimAndConnect(SimDeviceState state, SimFaults faults = {});
@@ -59,12 +67,19 @@ class ProgramsLinkTest : public QObject {
   void WithProgramDialog(const std::function<void(CProgramDlg&)>& drive);
   void WaitForTransfer();
 
+  QTemporaryDir settingsDir_;
   std::unique_ptr<SimServer> sim_;
   std::unique_ptr<CVQ4_8View> view_;
   std::unique_ptr<ScreenController> controller_;
   QStringList messages_;
   QStringList questions_;
 };
+
+void ProgramsLinkTest::initTestCase() {
+  // The screens remember links and choices; this run keeps them to itself.
+  QVERIFY(settingsDir_.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+}
 
 void ProgramsLinkTest::init() {
   messages_.clear();
@@ -300,6 +315,98 @@ void ProgramsLinkTest::linkEndingMidTransferFreesTheScreen() {
   QVERIFY(!controller_->TransferBox().isVisible());
   QVERIFY(view_->isEnabled());
   QTRY_COMPARE_WITH_TIMEOUT(messages_.size(), 1, 2000);  // the give-up message
+}
+
+// What the verification dialog showed: its summary and its table's rows.
+struct ShownResult {
+  bool shown = false;
+  QString summary;
+  bool tableVisible = false;
+  QList<QStringList> rows;
+};
+
+// Waits in the event loop for the verification dialog, records it and closes it with its OK
+// button; the dialog runs its own event loop, so it is driven from a timer.
+void TakeVerifyResult(QObject* context, ShownResult& result) {
+  auto* watch = new QTimer(context);
+  QObject::connect(watch, &QTimer::timeout, context, [watch, &result] {
+    auto* dialog = qobject_cast<CVerifyResultDlg*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      return;
+    }
+    watch->stop();
+    watch->deleteLater();
+    result.shown = true;
+    result.summary = dialog->Summary()->text();
+    result.tableVisible = dialog->Table()->isVisible();
+    for (int row = 0; row < dialog->Table()->rowCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < dialog->Table()->columnCount(); ++column) {
+        cells << dialog->Table()->item(row, column)->text();
+      }
+      result.rows << cells;
+    }
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  watch->start(10);
+}
+
+void ProgramsLinkTest::verifyAfterWritingListsWhatTheProcessorKept() {
+  SimFaults faults;
+  faults.ignoreBlock = 2;  // the processor acknowledges writes to CH2 and keeps what it had
+  faults.ignoreIndex = 1;
+  StartSimAndConnect({}, faults);
+  DeviceSession& session = controller_->Session();
+  QVERIFY(!session.VerifyWrites());
+
+  // CH2 and CH3 muted on the screen, then stored as program 5 with the box ticked.
+  QTest::mouseClick(view_->OutputStrip(1).mute, Qt::LeftButton);
+  QTest::mouseClick(view_->OutputStrip(2).mute, Qt::LeftButton);
+  ShownResult result;
+  WithProgramDialog([this](CProgramDlg& dialog) {
+    QVERIFY(!dialog.VerifyBox()->isChecked());
+    // A check box takes clicks on its box and caption, at its left end.
+    QTest::mouseClick(dialog.VerifyBox(), Qt::LeftButton, {},
+                      QPoint(6, dialog.VerifyBox()->height() / 2));
+    QVERIFY(controller_->Session().VerifyWrites());
+    QTest::mouseClick(dialog.StoreRadio(), Qt::LeftButton);
+    ClickRow(dialog.List(), 4);
+    testing::TypeInto(dialog.NameField(), QStringLiteral("Checked"));
+    QTest::mouseClick(dialog.UserOkButton(), Qt::LeftButton);
+  });
+  TakeVerifyResult(this, result);
+  WaitForTransfer();
+  QTRY_VERIFY_WITH_TIMEOUT(result.shown, 10000);
+  QCOMPARE(result.summary,
+           QStringLiteral("1 parameter of program 5 read back differently from what was written:"));
+  QVERIFY(result.tableVisible);
+  QCOMPARE(result.rows,
+           (QList<QStringList>{{QStringLiteral("5"), QStringLiteral("CH2"), QStringLiteral("Mute"),
+                                QStringLiteral("Mute"), QStringLiteral("On")}}));
+  QCOMPARE(int{sim_->State().programs[4].outputs[2][layout::kOutOn]}, 0);
+  QCOMPARE(session.Data().GetOutput(1).GetOn(), 0);  // the screen keeps what the user set
+  // The choice is remembered for the next dialog and the next run.
+  QSettings settings(QString::fromLatin1(CKorvexLinkApp::kSettingsKey),
+                     QStringLiteral("KorvexLink"));
+  QCOMPARE(settings.value(QLatin1String(ScreenPrograms::kVerifyKey)).toBool(), true);
+
+  // With CH2 on again the processor's program 6 holds all of it.
+  QTest::mouseClick(view_->OutputStrip(1).mute, Qt::LeftButton);
+  ShownResult match;
+  WithProgramDialog([](CProgramDlg& dialog) {
+    QVERIFY(dialog.VerifyBox()->isChecked());
+    QTest::mouseClick(dialog.StoreRadio(), Qt::LeftButton);
+    ClickRow(dialog.List(), 5);
+    testing::TypeInto(dialog.NameField(), QStringLiteral("Match"));
+    QTest::mouseClick(dialog.UserOkButton(), Qt::LeftButton);
+  });
+  TakeVerifyResult(this, match);
+  WaitForTransfer();
+  QTRY_VERIFY_WITH_TIMEOUT(match.shown, 10000);
+  QCOMPARE(match.summary,
+           QStringLiteral("All parameters match: the processor holds program 6 as written."));
+  QVERIFY(!match.tableVisible);
+  QVERIFY(messages_.isEmpty());
 }
 
 QTEST_MAIN(ProgramsLinkTest)

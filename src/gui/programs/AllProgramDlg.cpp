@@ -1,10 +1,12 @@
 #include "programs/AllProgramDlg.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "programs/ProgramActions.h"
+#include "programs/VerifyBox.h"
 
 namespace korvex {
 
@@ -30,6 +32,8 @@ CAllProgramDlg::CAllProgramDlg(ProgramActions& actions, QWidget* parent)
                               QStringLiteral("Download"), this);
   upload_ = GroupWithButton(QStringLiteral("Upload Device program to PC "),
                             QStringLiteral("Upload"), this);
+  verify_ = MakeVerifyBox(actions_, *this);
+  layout()->addWidget(verify_);
   connect(download_, &QPushButton::clicked, this, [this] { Run(true); });
   connect(upload_, &QPushButton::clicked, this, [this] { Run(false); });
   busyCheck_.setInterval(kBusyCheckMs);

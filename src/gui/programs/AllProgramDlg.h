@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 
+class QCheckBox;
 class QPushButton;
 
 namespace korvex {
@@ -22,6 +23,7 @@ class CAllProgramDlg : public QDialog {
 
   [[nodiscard]] QPushButton* DownloadButton() const { return download_; }
   [[nodiscard]] QPushButton* UploadButton() const { return upload_; }
+  [[nodiscard]] QCheckBox* VerifyBox() const { return verify_; }
 
  private:
   void Run(bool download);
@@ -30,6 +32,7 @@ class CAllProgramDlg : public QDialog {
   ProgramActions& actions_;
   QPushButton* download_ = nullptr;
   QPushButton* upload_ = nullptr;
+  QCheckBox* verify_ = nullptr;
   QTimer busyCheck_;
 };
 

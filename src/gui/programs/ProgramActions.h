@@ -29,6 +29,10 @@ class ProgramActions {
   virtual bool UploadAllPrograms() = 0;
   // A transfer is still being sent.
   [[nodiscard]] virtual bool TransferBusy() const = 0;
+  // "Verify after writing": every program written to the processor is read back and compared
+  // with what was sent. A setting of the user's, remembered between runs.
+  [[nodiscard]] virtual bool VerifyAfterWriting() const = 0;
+  virtual void SetVerifyAfterWriting(bool verify) = 0;
 };
 
 }  // namespace korvex

@@ -1,6 +1,7 @@
 #include "programs/ProgramDlg.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include "programs/ProgramActions.h"
+#include "programs/VerifyBox.h"
 
 namespace korvex {
 
@@ -35,12 +37,16 @@ CProgramDlg::CProgramDlg(const Setup& setup, ProgramActions& actions, QWidget* p
     : QDialog(parent), actions_(actions) {
   setWindowTitle(QStringLiteral("Program"));
   setModal(true);
-  auto* layout = new QHBoxLayout(this);
+  auto* column = new QVBoxLayout(this);
+  auto* groups = new QHBoxLayout;
+  column->addLayout(groups);
   BuildUserGroup(setup);
-  layout->addWidget(findChild<QGroupBox*>(QStringLiteral("userGroup")));
+  groups->addWidget(findChild<QGroupBox*>(QStringLiteral("userGroup")));
   BuildFileGroup();
-  layout->addWidget(fileGroup_, 0, Qt::AlignTop);
+  groups->addWidget(fileGroup_, 0, Qt::AlignTop);
   fileGroup_->setVisible(setup.fileGroup);
+  verify_ = MakeVerifyBox(actions_, *this);
+  column->addWidget(verify_);
   OnModeChanged();
   Stabilize();
 }

@@ -7,6 +7,7 @@
 #include <array>
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +47,7 @@ class CProgramDlg : public QDialog {
   [[nodiscard]] QGroupBox* FileGroup() const { return fileGroup_; }
   [[nodiscard]] QRadioButton* FileRadio(PcAction action) const;
   [[nodiscard]] QPushButton* FileOkButton() const { return fileOk_; }
+  [[nodiscard]] QCheckBox* VerifyBox() const { return verify_; }
 
  private:
   void BuildUserGroup(const Setup& setup);
@@ -70,6 +72,7 @@ class CProgramDlg : public QDialog {
   std::array<QRadioButton*, 4> fileRadios_{};
   QButtonGroup* fileChoice_ = nullptr;
   QPushButton* fileOk_ = nullptr;
+  QCheckBox* verify_ = nullptr;
 };
 
 }  // namespace korvex

@@ -1,10 +1,13 @@
 #include "programs/ScreenPrograms.h"
 
+#include <QSettings>
 #include <algorithm>
 
+#include "app/KorvexLink.h"
 #include "programs/AllProgramDlg.h"
 #include "programs/CopyDlg.h"
 #include "programs/ProgramDlg.h"
+#include "programs/VerifyResultDlg.h"
 #include "session/DeviceSession.h"
 
 namespace korvex {
@@ -13,6 +16,10 @@ namespace {
 
 QString FromPath(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());
+}
+
+QSettings ProgramSettings() {
+  return QSettings(QString::fromLatin1(CKorvexLinkApp::kSettingsKey), QStringLiteral("KorvexLink"));
 }
 
 }  // namespace
@@ -27,6 +34,7 @@ ScreenPrograms::ScreenPrograms(DeviceSession& session, QWidget& view, MessageFun
   ask_ = [this](const QString& text, QMessageBox::StandardButtons buttons) {
     return QMessageBox::question(&view_, view_.window()->windowTitle(), text, buttons);
   };
+  session_.SetVerifyWrites(ProgramSettings().value(QLatin1String(kVerifyKey), false).toBool());
   copyWatch_.setInterval(kCopyWatchMs);
   connect(&copyWatch_, &QTimer::timeout, this, &ScreenPrograms::WatchCopy);
 }
@@ -159,6 +167,24 @@ bool ScreenPrograms::UploadAllPrograms() {
 
 bool ScreenPrograms::TransferBusy() const {
   return session_.State().busy;
+}
+
+bool ScreenPrograms::VerifyAfterWriting() const {
+  return session_.VerifyWrites();
+}
+
+void ScreenPrograms::SetVerifyAfterWriting(bool verify) {
+  session_.SetVerifyWrites(verify);
+  ProgramSettings().setValue(QLatin1String(kVerifyKey), verify);
+}
+
+void ScreenPrograms::ShowVerification() {
+  const auto& result = session_.LastVerification();
+  if (!result) {
+    return;
+  }
+  CVerifyResultDlg dialog(*result, &view_);
+  dialog.exec();
 }
 
 bool ScreenPrograms::CheckLink() {

@@ -55,6 +55,12 @@ class ScreenPrograms : public QObject, public ProgramActions {
   // Emits documentStateChanged in any case (for a new observer).
   void AnnounceDocumentState();
 
+  // Where "Verify after writing" is remembered between runs.
+  static constexpr const char* kVerifyKey = "Programs/VerifyAfterWriting";
+
+  // A verified write has been read back: shows what the check found.
+  void ShowVerification();
+
   // The copy dialog's OK: copies and tells what the copy reached.
   void CopyChannel(int source, int destination, bool isOutput);
 
@@ -66,6 +72,8 @@ class ScreenPrograms : public QObject, public ProgramActions {
   bool DownloadAllPrograms() override;
   bool UploadAllPrograms() override;
   [[nodiscard]] bool TransferBusy() const override;
+  [[nodiscard]] bool VerifyAfterWriting() const override;
+  void SetVerifyAfterWriting(bool verify) override;
 
  signals:
   // A program file was opened or saved (for the recent-file list).

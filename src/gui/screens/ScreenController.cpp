@@ -471,6 +471,11 @@ void ScreenController::OnMessage(const std::string& text) {
        detail = QString::fromStdString(session_.LastMessageDetail())] { Show(message, detail); });
 }
 
+void ScreenController::OnWriteVerified() {
+  // Like a message: shown once the session has finished handling the reply.
+  QTimer::singleShot(0, this, [this] { programs_->ShowVerification(); });
+}
+
 // --- Drawing ---------------------------------------------------------------------------------
 
 void ScreenController::RefreshView() {

@@ -112,6 +112,7 @@ class ScreenController : public QObject, private SessionListener {
   void OnConfigurationChanged(int code) override;
   void OnTitleChanged(const std::string& title) override;
   void OnMessage(const std::string& text) override;
+  void OnWriteVerified() override;
 
   ModelScreen& view_;
   DeviceSession session_;
