@@ -121,6 +121,10 @@ struct DiffUsageCase {
   std::string err;        // what stderr starts with
 };
 
+void PrintTo(const DiffUsageCase& c, std::ostream* os) {
+  *os << c.arguments;
+}
+
 class CliDiffUsageTest : public CliDiffTest, public ::testing::WithParamInterface<DiffUsageCase> {};
 
 TEST_P(CliDiffUsageTest, TroubleExitsTwoNamingWhatFailed) {

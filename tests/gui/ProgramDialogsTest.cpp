@@ -1,11 +1,13 @@
 // The program, all-programs and copy dialogs and the file dialogs of a screen, driven with real
 // clicks and keys on an unlinked session: what reaches the session's document and program list.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,6 +81,7 @@ class ProgramDialogsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void listShowsOneToThirtyRows_data();
   void listShowsOneToThirtyRows();
   void userButtonsWaitForARow();
@@ -97,7 +100,44 @@ class ProgramDialogsTest : public QObject {
   void savedNameGetsTheScreensExtension();
   void corruptFileIsRefusedAndTheDocumentKept_data();
   void corruptFileIsRefusedAndTheDocumentKept();
+  void verifyBoxesShareOneRememberedSetting();
+
+ private:
+  QTemporaryDir settingsDir_;
 };
+
+void ProgramDialogsTest::initTestCase() {
+  // The screens remember choices; this run keeps them to itself.
+  QVERIFY(settingsDir_.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+}
+
+void ProgramDialogsTest::verifyBoxesShareOneRememberedSetting() {
+  auto clickBox = [](QCheckBox* box) {
+    // A check box takes clicks on its box and caption, at its left end.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+  };
+  {
+    Screen screen(ScreenModel::k2x6);
+    QVERIFY(!screen.session.VerifyWrites());
+    CAllProgramDlg all(screen.programs);
+    all.show();
+    QCOMPARE(all.VerifyBox()->text(), QStringLiteral("Verify after writing"));
+    QVERIFY(!all.VerifyBox()->isChecked());
+    clickBox(all.VerifyBox());
+    QVERIFY(screen.session.VerifyWrites());
+    const auto program = screen.ProgramDialog();
+    QVERIFY(program->VerifyBox()->isChecked());
+  }
+  // A new screen (the next run) starts with the remembered choice, and clearing it sticks too.
+  Screen screen(ScreenModel::k4x8);
+  QVERIFY(screen.session.VerifyWrites());
+  const auto program = screen.ProgramDialog();
+  QVERIFY(program->VerifyBox()->isChecked());
+  clickBox(program->VerifyBox());
+  QVERIFY(!screen.session.VerifyWrites());
+  QVERIFY(!Screen(ScreenModel::k2x4).session.VerifyWrites());
+}
 
 void ProgramDialogsTest::listShowsOneToThirtyRows_data() {
   QTest::addColumn<int>("reported");

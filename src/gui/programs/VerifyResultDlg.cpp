@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "session/WriteVerifier.h"
@@ -15,7 +16,7 @@ namespace korvex {
 namespace {
 
 constexpr int kMinimumWidth = 560;
-constexpr int kTableHeight = 320;
+constexpr int kRowsShown = 12;
 
 QString ProgramText(int slot) {
   return slot == 0 ? QStringLiteral("Live") : QString::number(slot);
@@ -48,7 +49,6 @@ CVerifyResultDlg::CVerifyResultDlg(const WriteVerification& result, QWidget* par
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->verticalHeader()->hide();
   table_->horizontalHeader()->setStretchLastSection(true);
-  table_->setMinimumHeight(kTableHeight);
   column->addWidget(table_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -87,7 +87,13 @@ void CVerifyResultDlg::Fill(const WriteVerification& result) {
     }
   }
   table_->resizeColumnsToContents();
+  // Tall enough for a dozen rows; a longer list scrolls.
+  const int rows = std::clamp(table_->rowCount(), 1, kRowsShown);
+  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                           rows * table_->verticalHeader()->defaultSectionSize() +
+                           2 * table_->frameWidth());
   table_->setVisible(table_->rowCount() > 0);
+  ok_->setFocus();
   adjustSize();
 }
 
