@@ -116,16 +116,6 @@ ValueToken SplitValue(std::string_view token) {
   return {token.substr(0, end), token.substr(end)};
 }
 
-// "12:30" anywhere in the line: the date line Room EQ Wizard writes in its header.
-bool HasTimeOfDay(std::string_view line) {
-  for (std::size_t i = 0; i + 3 < line.size(); ++i) {
-    if (IsDigit(line[i]) && line[i + 1] == ':' && IsDigit(line[i + 2]) && IsDigit(line[i + 3])) {
-      return true;
-    }
-  }
-  return false;
-}
-
 struct TypeName {
   std::string_view name;
   std::optional<EqTextKind> kind;
@@ -389,10 +379,13 @@ class TextReader {
     if (StartsNoCase(text, "Dated:")) {
       return true;
     }
-    return measurementHeader_ && result_.filters.empty() && HasTimeOfDay(text);
+    // Room EQ Wizard's header names the measurement and its date in lines of their own; from
+    // its first line to the first filter, every line belongs to it.
+    return measurementHeader_ && !filterSeen_;
   }
 
   void ReadFilter(int line, std::string_view body, int number) {
+    filterSeen_ = true;
     auto tokens = Tokens(body);
     const std::string name = number > 0 ? "filter " + std::to_string(number) : "the filter";
     if (tokens.empty() || (!EqualsNoCase(tokens[0], "ON") && !EqualsNoCase(tokens[0], "OFF"))) {
@@ -491,6 +484,7 @@ class TextReader {
   EqTextRead result_;
   std::size_t refused_ = 0;
   bool measurementHeader_ = false;
+  bool filterSeen_ = false;
   bool inNotes_ = false;
 };
 

@@ -47,6 +47,7 @@ const std::string kRoomEqWizard =
     "second line of the notes, free text\n"
     "Equaliser: Generic\n"
     "13-Dec-2026 10:12:45\n"
+    "Average 1\n"
     "Filter  1: ON  PK       Fc   63.0 Hz  Gain  -5.0 dB  Q  4.00\n"
     "Filter  2: ON  PK       Fc   125 Hz  Gain  -3.5 dB  Q  2.10\n"
     "Filter  3: ON  LS       Fc   80.0 Hz  Gain   3.0 dB\n"
@@ -70,13 +71,13 @@ std::vector<ReadCase> Cases() {
   return {
       {"room eq wizard with header, shelves, off and empty filters",
        kRoomEqWizard,
-       {{10, kPk, 63.0, -5.0, 4.0, {}, {}},
-        {11, kPk, 125.0, -3.5, 2.1, {}, {}},
-        {12, kLs, 80.0, 3.0, {}, {}, {}},
-        {13, kHs, 8000.0, -2.0, {}, {}, 12.0},
-        {16, kLs, 40.0, 2.5, 0.71, {}, {}}},
+       {{11, kPk, 63.0, -5.0, 4.0, {}, {}},
+        {12, kPk, 125.0, -3.5, 2.1, {}, {}},
+        {13, kLs, 80.0, 3.0, {}, {}, {}},
+        {14, kHs, 8000.0, -2.0, {}, {}, 12.0},
+        {17, kLs, 40.0, 2.5, 0.71, {}, {}}},
        {},
-       {14, 15, 17},
+       {15, 16, 18},
        {}},
       {"equalizer apo with comment, preamp, Q and bandwidth forms, case and decimal forms",
        kEqualizerApo,
@@ -153,12 +154,18 @@ std::vector<ReadCase> Cases() {
        -3.5,
        {},
        {{2, "a second Preamp line (the first is line 1)"}}},
-      {"a date line is a header only in a measurement program's header",
+      {"free header lines only in a measurement program's header, before the filters",
        "Filter 1: ON PK Fc 100 Hz Gain 1 dB Q 1\n13-Dec-2026 10:12:45\n",
        {{1, kPk, 100.0, 1.0, 1.0, {}, {}}},
        {},
        {},
        {{2, "not a filter line"}}},
+      {"nothing of the header after the first filter",
+       "Filter Settings file\nAverage 1\nFilter 1: ON PK Fc 100 Hz Gain 1 dB Q 1\nAverage 2\n",
+       {{3, kPk, 100.0, 1.0, 1.0, {}, {}}},
+       {},
+       {},
+       {{4, "not a filter line, a known header or a comment: 'Average 2'"}}},
   };
 }
 
@@ -200,8 +207,8 @@ TEST(EqTextReader, FilterNumbersAndSkippedReasonsNameTheLine) {
   EXPECT_EQ(read.filters[0].number, 1);
   EXPECT_EQ(read.filters[4].number, 7);
   ASSERT_EQ(read.skipped.size(), 3u);
-  EXPECT_EQ(NoteText(read.skipped[0]), "line 14: filter 5 is off");
-  EXPECT_EQ(NoteText(read.skipped[1]), "line 15: filter 6 is empty (None)");
+  EXPECT_EQ(NoteText(read.skipped[0]), "line 15: filter 5 is off");
+  EXPECT_EQ(NoteText(read.skipped[1]), "line 16: filter 6 is empty (None)");
 }
 
 TEST(EqTextReader, RefusesOversizedTextsAndCapsTheListOfRefusedLines) {
