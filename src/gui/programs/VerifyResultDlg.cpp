@@ -87,11 +87,15 @@ void CVerifyResultDlg::Fill(const WriteVerification& result) {
     }
   }
   table_->resizeColumnsToContents();
-  // Tall enough for a dozen rows; a longer list scrolls.
+  // As tall as its rows, up to a dozen; a longer list scrolls and the window may grow.
   const int rows = std::clamp(table_->rowCount(), 1, kRowsShown);
-  table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
-                           rows * table_->verticalHeader()->defaultSectionSize() +
-                           2 * table_->frameWidth());
+  const int height = table_->horizontalHeader()->sizeHint().height() +
+                     rows * table_->verticalHeader()->defaultSectionSize() +
+                     2 * table_->frameWidth();
+  table_->setMinimumHeight(height);
+  if (table_->rowCount() <= kRowsShown) {
+    table_->setMaximumHeight(height);
+  }
   table_->setVisible(table_->rowCount() > 0);
   ok_->setFocus();
   adjustSize();
