@@ -573,7 +573,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   auto* diff = app.add_subcommand(
       "diff",
       "print the parameters that differ between two programs, one line each: channel, "
-      "parameter, text in A, text in B (tab-separated). Exit 0 equal, 1 different, 2 trouble");
+      "parameter, text in A, text in B (tab-separated). Exit 0 equal, 1 different, 2 usage "
+      "error or unreadable file");
   diff->add_option("A", options.file, "program file, or bank file with --slot")->required();
   diff->add_option("B", options.fileB, "program file, or bank file with --slot/--slot-b")
       ->required();
