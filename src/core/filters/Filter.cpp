@@ -72,6 +72,13 @@ void CFilter::SetSlope(int slope) {
   changed_ = 1;
 }
 
+void CFilter::SetParams(const FilterParams& params, int savedFrequency) {
+  params_ = params;
+  savedFrequency_ = savedFrequency;
+  Recompute();
+  changed_ = 1;
+}
+
 void CFilter::SetHasGainMarker(int hasGainMarker) {
   hasGainMarker_ = hasGainMarker;
   RecomputeGeometry();

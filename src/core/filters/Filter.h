@@ -47,6 +47,12 @@ class CFilter {
   void SetHasGainMarker(int hasGainMarker);
   void SetBandNumber(int bandNumber);
   void SetScaleMode(int scaleMode);
+  // Stores a whole parameter set and the saved frequency at once and marks the filter, as the
+  // single setters do. Undo uses it: a band is written as one record anyway, and SetFlat's rule
+  // (a 0 dB band is flat) makes some states unreachable one setter at a time.
+  void SetParams(const FilterParams& params, int savedFrequency);
+  // A plain store: the saved frequency is kept in program files but never sent.
+  void SetSavedFrequency(int hz) { savedFrequency_ = hz; }
   void ClearChanged() { changed_ = 0; }
   void SetChanged(int changed) { changed_ = changed; }
 

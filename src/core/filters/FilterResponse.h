@@ -32,6 +32,7 @@ struct FilterParams {
   double bandwidth = 0.05;
   int characteristic = characteristic::kLinkwitzRiley;
   int slope = 0;
+  bool operator==(const FilterParams&) const = default;
 };
 
 // The cascade of one filter: at most four sections.

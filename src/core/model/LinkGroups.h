@@ -40,6 +40,8 @@ class LinkGroups {
   [[nodiscard]] static std::string InputGroupName(int group);
   [[nodiscard]] static std::string OutputGroupName(int group);
 
+  bool operator==(const LinkGroups&) const = default;
+
  private:
   std::array<int, kInputs> inputs_{};
   std::array<int, kOutputs> outputs_{};

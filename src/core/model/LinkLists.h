@@ -22,6 +22,8 @@ class LinkLists {
   // The other linked channels of the side, in index order; empty when `channel` is not linked.
   [[nodiscard]] std::vector<int> LinkedPeers(bool isOutput, int channel) const;
 
+  bool operator==(const LinkLists&) const = default;
+
  private:
   std::array<bool, kInputs> inputs_{};
   std::array<bool, kOutputs> outputs_{};

@@ -275,6 +275,7 @@ void DeviceSession::OnReadBackComplete() {
   SetTitle(Data().GetProgramName());
   RefreshScreen();
   Data().ClearAllMarks();
+  NotifyReplaced();
 }
 
 void DeviceSession::OnProgramImageComplete(int slot) {
@@ -711,6 +712,13 @@ void DeviceSession::SetConfiguration(int code) {
   Data().ClearAllMarks();
   ApplyConfiguration(code);
   RefreshScreen();
+  NotifyReplaced();
+}
+
+void DeviceSession::NotifyReplaced() {
+  if (listener_ != nullptr) {
+    listener_->OnDocumentReplaced();
+  }
 }
 
 void DeviceSession::ApplyConfiguration(int code) {

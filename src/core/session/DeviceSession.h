@@ -210,6 +210,7 @@ class DeviceSession : private CommandListener {
   void CloseLink();
   void EndLinkOnMismatch();
   void RefreshScreen();
+  void NotifyReplaced();
   void ApplyConfiguration(int code);
   void ApplyPresentFlags();
   void BeginTransfer();

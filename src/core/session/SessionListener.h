@@ -17,6 +17,9 @@ class SessionListener {
   virtual void OnLevelsUpdated() {}
   // Every strip must be re-read from the document (read-back, file load, configuration).
   virtual void OnDocumentChanged() {}
+  // The processor's settings (or a blank program) replaced the document: what was edited before
+  // can no longer be taken back. Follows OnDocumentChanged.
+  virtual void OnDocumentReplaced() {}
   // One channel's settings changed (copy, link group); `isOutput` picks the side.
   virtual void OnChannelChanged(bool /*isOutput*/, int /*channel*/) {}
   // Device-wide settings and program names arrived.

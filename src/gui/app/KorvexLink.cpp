@@ -8,6 +8,7 @@
 #include "programs/FileProfile.h"
 #include "programs/PasswordFile.h"
 #include "programs/ScreenPrograms.h"
+#include "screens/DocumentHistory.h"
 #include "screens/ModelScreen.h"
 #include "screens/ScreenController.h"
 #include "screens/SettingsDialogs.h"
@@ -43,16 +44,18 @@ CKorvexLinkApp::CKorvexLinkApp()
       recentFiles_(std::make_unique<RecentFileList>(settings_)),
       mainFrame_(std::make_unique<CMainFrame>(*recentFiles_)) {
   // Every screen gets its device session; the controller goes before its screen.
-  QObject::connect(mainFrame_.get(), &CMainFrame::screenOpened, mainFrame_.get(),
-                   [this](ModelScreen* screen) {
-                     controller_ = std::make_unique<ScreenController>(*screen);
-                     controller_->Settings().SetPasswordFile(
-                         folders_.PasswordFilePath().toStdString(),
-                         SettingsDialogs::PasswordSettingsFrom(settings_));
-                     QObject::connect(controller_.get(), &ScreenController::appTitleRequested,
-                                      mainFrame_.get(), &CMainFrame::SetAppTitle);
-                     ConnectPrograms(controller_->Programs());
-                   });
+  QObject::connect(
+      mainFrame_.get(), &CMainFrame::screenOpened, mainFrame_.get(), [this](ModelScreen* screen) {
+        controller_ = std::make_unique<ScreenController>(*screen);
+        controller_->Settings().SetPasswordFile(folders_.PasswordFilePath().toStdString(),
+                                                SettingsDialogs::PasswordSettingsFrom(settings_));
+        QObject::connect(controller_.get(), &ScreenController::appTitleRequested, mainFrame_.get(),
+                         &CMainFrame::SetAppTitle);
+        ConnectPrograms(controller_->Programs());
+        DocumentHistory& history = controller_->History();
+        mainFrame_->SetEditActions(
+            {history.UndoAction(), history.RedoAction(), history.HistoryAction()});
+      });
   QObject::connect(mainFrame_.get(), &CMainFrame::openRequested, mainFrame_.get(), [this] {
     if (controller_) {
       controller_->Programs().OpenFile();

@@ -1,6 +1,8 @@
 #include "app/MainFrm.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <array>
 #include <memory>
@@ -92,6 +94,7 @@ bool CMainFrame::CloseScreen() {
   }
   emit screenClosing(screen_);
   screen_ = nullptr;
+  editActions_.clear();
   documentName_.clear();
   setWindowModified(false);
   const std::unique_ptr<QWidget> holder(takeCentralWidget());
@@ -126,6 +129,36 @@ void CMainFrame::RefreshFileMenu() {
   }
 }
 
+void CMainFrame::SetEditActions(const QList<QAction*>& actions) {
+  editActions_.clear();
+  for (QAction* action : actions) {
+    editActions_.append(action);
+  }
+  if (screen_ == nullptr) {
+    return;
+  }
+  if (menu_ == ScreenMenu::File) {
+    ShowFileMenu();
+  } else {
+    ShowStartUpMenu();
+  }
+}
+
+void CMainFrame::AddEditMenu(QMenuBar& bar) {
+  if (editActions_.isEmpty()) {
+    return;
+  }
+  QMenu* edit = bar.addMenu(QStringLiteral("&Edit"));
+  for (qsizetype i = 0; i < editActions_.size(); ++i) {
+    if (i > 0 && i + 1 == editActions_.size()) {
+      edit->addSeparator();  // the history window's entry stands apart
+    }
+    if (editActions_[i] != nullptr) {
+      edit->addAction(editActions_[i]);
+    }
+  }
+}
+
 void CMainFrame::OnAbout() {
   CAboutDlg about(this);
   about.exec();
@@ -152,6 +185,7 @@ void CMainFrame::ShowNoDocumentMenu() {
 // The start-up screen has no file menu, but the family can be changed from it.
 void CMainFrame::ShowStartUpMenu() {
   auto* bar = new QMenuBar(this);
+  AddEditMenu(*bar);
   AddModelMenu(*bar);
   setMenuBar(bar);
 }
@@ -188,6 +222,7 @@ void CMainFrame::ShowFileMenu() {
   }
   file->addSeparator();
   connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+  AddEditMenu(*bar);
   AddModelMenu(*bar);
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   connect(help->addAction(QStringLiteral("&About Quenby48W...")), &QAction::triggered, this,

@@ -3,7 +3,9 @@
 // screen in its place.
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -49,6 +51,9 @@ class CMainFrame : public QMainWindow {
   void ShowDocument(const QString& name, bool modified);
   // Rebuilds the File menu after the recent-file list changed.
   void RefreshFileMenu();
+  // The open screen's Edit menu: its undo, redo and history actions (owned by the screen's
+  // controller). An empty list removes the menu.
+  void SetEditActions(const QList<QAction*>& actions);
 
   // Sets the caption and the name used as caption of the program's message boxes.
   void SetAppTitle(const QString& text);
@@ -76,6 +81,7 @@ class CMainFrame : public QMainWindow {
   void ShowStartUpMenu();
   void ShowFileMenu();
   void AddModelMenu(QMenuBar& bar);
+  void AddEditMenu(QMenuBar& bar);
   void UpdateTitle();
   [[nodiscard]] QString TitleWith(const QString& base) const;
 
@@ -85,6 +91,7 @@ class CMainFrame : public QMainWindow {
   CloseQuestion closeQuestion_;
   QString documentName_;
   ScreenMenu menu_ = ScreenMenu::StartUp;
+  QList<QPointer<QAction>> editActions_;
 };
 
 }  // namespace korvex

@@ -78,6 +78,19 @@ void NumEdit::focusOutEvent(QFocusEvent* event) {
   Commit();
 }
 
+bool NumEdit::event(QEvent* event) {
+  // With nothing typed the field has no edit of its own to take back: undo and redo keys are
+  // left to the document's history.
+  if (event->type() == QEvent::ShortcutOverride && !pending_) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+      event->ignore();
+      return false;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
 void NumEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     Commit();

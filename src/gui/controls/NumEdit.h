@@ -52,6 +52,7 @@ class NumEdit : public QLineEdit {
   void valueChanged(int code);
 
  protected:
+  bool event(QEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;

@@ -114,6 +114,14 @@ ChannelWindow* ChannelWindows::Window(Side side) const {
   return side == Side::Input ? input_.data() : output_.data();
 }
 
+void ChannelWindows::Reload() {
+  for (ChannelWindow* window : {input_.data(), output_.data()}) {
+    if (window != nullptr) {
+      window->Refresh();
+    }
+  }
+}
+
 void ChannelWindows::Close(Side side) {
   // The windows are the screen's children; they go now because their pages use this host.
   delete Window(side);

@@ -47,6 +47,8 @@ class ChannelWindows : public QObject, public ChannelPageHost {
   // Closes the window of `side` if it is open.
   void Close(Side side);
   void CloseAll();
+  // Re-reads the open windows from the records (after undo or redo).
+  void Reload();
 
   // Called after a page edit changed what the screen shows (levels, routing).
   void SetScreenChanged(std::function<void()> changed) { screenChanged_ = std::move(changed); }

@@ -689,6 +689,9 @@ void CFStatic::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   drag_ = Part::kNone;
+  // The owner hears the drag's last value now, with the drag's end, not a timer period later:
+  // the drag and what the owner does with it (linked channels) make one edit.
+  Notify();
   if (mode_ == kCrossover) {
     const QPoint at = event->position().toPoint();
     const bool onMarker =

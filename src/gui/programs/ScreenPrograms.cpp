@@ -225,6 +225,7 @@ bool ScreenPrograms::LoadProgram(const std::filesystem::path& path) {
   // While linked the program also goes to the processor's live settings.
   const bool loaded = session_.LoadProgramFile(path);
   if (loaded) {
+    emit programOpened(FromPath(path));
     emit fileUsed(FromPath(path));
   }
   UpdateDocumentState();
@@ -234,6 +235,7 @@ bool ScreenPrograms::LoadProgram(const std::filesystem::path& path) {
 bool ScreenPrograms::SaveProgram(const std::filesystem::path& path) {
   const bool saved = session_.SaveProgramFile(path);
   if (saved) {
+    emit programSaved(FromPath(path));
     emit fileUsed(FromPath(path));
   }
   UpdateDocumentState();

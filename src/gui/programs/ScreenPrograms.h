@@ -78,6 +78,9 @@ class ScreenPrograms : public QObject, public ProgramActions {
  signals:
   // A program file was opened or saved (for the recent-file list).
   void fileUsed(const QString& path);
+  // A program file was loaded into the document, or the document was saved to one.
+  void programOpened(const QString& path);
+  void programSaved(const QString& path);
   void documentStateChanged(const QString& name, bool modified);
 
  private:

@@ -1,5 +1,6 @@
 #include "screens/ScreenController.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -18,6 +19,7 @@
 #include "net/NetworkSettings.h"
 #include "programs/ScreenPrograms.h"
 #include "screens/DataViewLauncher.h"
+#include "screens/DocumentHistory.h"
 #include "screens/EditorPopups.h"
 #include "screens/ModelScreen.h"
 #include "screens/ScreenStateBuilder.h"
@@ -138,11 +140,13 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
       channelWindows_->HighPassChanged(channel);
     }
   });
+  StartHistory();
   RefreshView();
   RefreshGraph();
 }
 
 ScreenController::~ScreenController() {
+  history_.reset();
   popups_.reset();
   channelWindows_.reset();
   programs_.reset();
@@ -155,6 +159,27 @@ ScreenController::~ScreenController() {
   if (virtualProcessor_) {
     virtualProcessor_->Stop();
   }
+}
+
+void ScreenController::StartHistory() {
+  history_ = std::make_unique<DocumentHistory>(session_.Document(), view_);
+  connect(history_.get(), &DocumentHistory::documentRestored, this, [this] {
+    RefreshView();
+    RefreshGraph();
+    channelWindows_->Reload();
+  });
+  connect(programs_.get(), &ScreenPrograms::programOpened, this,
+          &ScreenController::ProgramFileOpened);
+  connect(programs_.get(), &ScreenPrograms::programSaved, history_.get(),
+          &DocumentHistory::MarkSaved);
+  // The title's unsaved-changes mark follows undo and redo.
+  connect(&history_->Stack(), &QUndoStack::indexChanged, this,
+          [this] { programs_->UpdateDocumentState(); });
+}
+
+void ScreenController::ProgramFileOpened(const QString& path) {
+  history_->Commit(QStringLiteral("Open %1").arg(QFileInfo(path).fileName()));
+  history_->MarkSaved();
 }
 
 void ScreenController::OpenChannelWindowsFromBlocks() {
@@ -255,9 +280,11 @@ void ScreenController::OpenPendingFile() {
       (session_.Linked() && session_.OutstandingRequests() > 0)) {
     return;
   }
-  const std::filesystem::path file = std::exchange(pendingFile_, {}).toStdString();
+  const QString path = std::exchange(pendingFile_, {});
   // A file that cannot be read is reported through the session's message.
-  (void)session_.LoadProgramFile(file);
+  if (session_.LoadProgramFile(std::filesystem::path(path.toStdString()))) {
+    ProgramFileOpened(path);
+  }
 }
 
 void ScreenController::ConnectSerial(const QString& portName, int deviceId) {
@@ -440,6 +467,12 @@ void ScreenController::OnDocumentChanged() {
   // and their channel window goes.
   if (view_.State().generatorTone) {
     channelWindows_->Close(Side::Input);
+  }
+}
+
+void ScreenController::OnDocumentReplaced() {
+  if (history_) {
+    history_->Clear();
   }
 }
 

@@ -22,6 +22,7 @@ namespace korvex {
 
 class CDisplayDlg;
 class DataViewLauncher;
+class DocumentHistory;
 class EditorPopups;
 class ChannelWindows;
 class ModelScreen;
@@ -53,6 +54,8 @@ class ScreenController : public QObject, private SessionListener {
   // The EQ and crossover popups of the screen.
   [[nodiscard]] EditorPopups* Popups() const { return popups_.get(); }
   [[nodiscard]] SettingsDialogs& Settings() { return *settings_; }
+  // The undo history of the screen's document (its Edit menu actions and history window).
+  [[nodiscard]] DocumentHistory& History() { return *history_; }
 
   // How messages reach the user (a message box with the detail as its informative text unless
   // replaced, e.g. by tests).
@@ -100,6 +103,9 @@ class ScreenController : public QObject, private SessionListener {
   void PollNetwork();
   void RefreshView();
   void RefreshGraph();
+  void StartHistory();
+  // A program file is now the document: one step, and the saved state.
+  void ProgramFileOpened(const QString& path);
 
   // SessionListener
   void OnLinkChanged(bool linked) override;
@@ -107,6 +113,7 @@ class ScreenController : public QObject, private SessionListener {
   void OnProgress(int position) override;
   void OnLevelsUpdated() override;
   void OnDocumentChanged() override;
+  void OnDocumentReplaced() override;
   void OnChannelChanged(bool isOutput, int channel) override;
   void OnSystemSettingsReceived() override;
   void OnConfigurationChanged(int code) override;
@@ -126,6 +133,7 @@ class ScreenController : public QObject, private SessionListener {
   std::unique_ptr<ChannelWindows> channelWindows_;
   std::unique_ptr<ScreenPrograms> programs_;
   std::unique_ptr<SettingsDialogs> settings_;
+  std::unique_ptr<DocumentHistory> history_;
   DetailedMessageFunction showMessage_;
   ConnectFunction chooseLink_;
   QString portName_;
