@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "EditorTestSteps.h"
 #include "LinkedScreen.h"
 #include "SimServer.h"
 #include "controls/Fader.h"
@@ -238,18 +239,7 @@ void ChannelWindowsTest::draggedFaderSendsItsLastLevelOncePerTick() {
 
   // Drag the handle from its place to the bottom end, one pixel at a time, letting the link
   // timer run between moves now and then.
-  QStyleOptionSlider option;
-  option.initFrom(fader);
-  option.orientation = Qt::Vertical;
-  option.minimum = fader->minimum();
-  option.maximum = fader->maximum();
-  option.sliderPosition = fader->value();
-  option.sliderValue = fader->value();
-  option.upsideDown = true;  // a vertical slider's maximum is at the top
-  const QPoint handle =
-      fader->style()
-          ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, fader)
-          .center();
+  const QPoint handle = korvex::test::FaderHandle(fader);
   QElapsedTimer clock;
   clock.start();
   QTest::mousePress(fader, Qt::LeftButton, {}, handle);

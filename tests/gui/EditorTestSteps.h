@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QtTest>
 
 #include "filters/PlotTypes.h"
@@ -19,6 +22,21 @@ inline QPoint Centre(const PlotRect& r) {
 inline void MoveTo(QWidget* widget, QPoint at) {
   QTest::mouseMove(widget, at == QPoint(0, 0) ? QPoint(1, 1) : QPoint(0, 0));
   QTest::mouseMove(widget, at);
+}
+
+// The centre of a vertical fader's handle (its maximum at the top).
+inline QPoint FaderHandle(QSlider* fader) {
+  QStyleOptionSlider option;
+  option.initFrom(fader);
+  option.orientation = Qt::Vertical;
+  option.minimum = fader->minimum();
+  option.maximum = fader->maximum();
+  option.sliderPosition = fader->value();
+  option.sliderValue = fader->value();
+  option.upsideDown = true;  // a vertical slider's maximum is at the top
+  return fader->style()
+      ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, fader)
+      .center();
 }
 
 // Clicks into a field, replaces its text by typing and presses Enter.

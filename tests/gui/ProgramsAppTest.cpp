@@ -43,6 +43,7 @@ class ProgramsAppTest : public QObject {
   void unsavedChangesQuestion();
   void titleShowsFileAndModifiedMark();
   void recentFileOpensInTheCurrentScreen();
+  void editMenuUndoesAndTheTitleFollows();
 
  private:
   // Starts the application with the File menu and a program file "other.dia1" whose input A
@@ -211,6 +212,42 @@ void ProgramsAppTest::recentFileOpensInTheCurrentScreen() {
   QCOMPARE(int{session.Data().GetOutput(0).GetOn()}, changedOn_);
   QCOMPARE(int{session.Data().GetInput(0).GetOn()}, newInputOn_);
   QCOMPARE(frame.windowTitle(), QStringLiteral("saved.dia1[*] - Sonvale Tonarix"));
+  QVERIFY(!frame.isWindowModified());
+  QVERIFY(questions_.isEmpty());
+}
+
+// The Edit menu of the screen: the step's name, the shortcuts, and the modified mark following
+// undo and redo around the saved state.
+void ProgramsAppTest::editMenuUndoesAndTheTitleFollows() {
+  CMainFrame& frame = app_->MainFrame();
+  const QList<QAction*> menus = frame.menuBar()->actions();
+  QCOMPARE(menus.value(1)->text(), QStringLiteral("&Edit"));
+  const QList<QAction*> edit = menus.value(1)->menu()->actions();
+  QCOMPARE(edit.size(), 4);
+  QAction* undo = edit[0];
+  QAction* redo = edit[1];
+  QVERIFY(edit[2]->isSeparator());
+  QCOMPARE(edit[3]->text(), QStringLiteral("Undo &History..."));
+  QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+  QCOMPARE(redo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
+  QVERIFY(!undo->isEnabled());
+
+  ChangeProgram();
+  QTRY_COMPARE(undo->text(), QStringLiteral("Undo CH1 mute"));
+  FileMenuAction(frame, QStringLiteral("&Save"))->trigger();
+  QVERIFY(!frame.isWindowModified());
+  QTest::mouseClick(frame.Screen()->InputStrip(2).polarity, Qt::LeftButton);
+  QTRY_COMPARE(undo->text(), QStringLiteral("Undo CHC polarity"));
+  QVERIFY(frame.isWindowModified());
+
+  undo->trigger();  // back to the saved state
+  QVERIFY(!frame.isWindowModified());
+  QCOMPARE(redo->text(), QStringLiteral("Redo CHC polarity"));
+  undo->trigger();  // before the saved state
+  QVERIFY(frame.isWindowModified());
+  QCOMPARE(int{app_->Controller()->Session().Data().GetOutput(0).GetOn()}, changedOn_ != 0 ? 0 : 1);
+  QVERIFY(!undo->isEnabled());
+  redo->trigger();
   QVERIFY(!frame.isWindowModified());
   QVERIFY(questions_.isEmpty());
 }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QUndoView>
 #include <QtTest>
@@ -12,6 +11,7 @@
 #include <set>
 
 #include "EditorTestSteps.h"
+#include "LinkedScreen.h"
 
 #include "SimServer.h"
 #include "controls/Fader.h"
@@ -45,7 +45,7 @@ using namespace korvex::test;
 
 namespace {
 
-constexpr int kLinkTimeoutMs = 20000;
+constexpr int kLinkTimeoutMs = testing::kScreenLinkTimeoutMs;
 constexpr int kIdleTimeoutMs = 5000;
 
 // Block, channel and parameter of every write the processor received, as hex text.
@@ -77,21 +77,6 @@ bool ProcessorHoldsTheEditorsChannels(const SimProgram& live, const CAudio_Data&
     }
   }
   return true;
-}
-
-// The centre of a fader's handle.
-QPoint HandleOf(Fader* fader) {
-  QStyleOptionSlider option;
-  option.initFrom(fader);
-  option.orientation = Qt::Vertical;
-  option.minimum = fader->minimum();
-  option.maximum = fader->maximum();
-  option.sliderPosition = fader->value();
-  option.sliderValue = fader->value();
-  option.upsideDown = true;
-  return fader->style()
-      ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, fader)
-      .center();
 }
 
 // Press, many moves with the button held, release.
@@ -201,7 +186,7 @@ const std::vector<std::pair<const char*, Row>>& EditRows() {
         [](UndoTest& t) {
           Fader* fader = t.OpenPage<GainPage>(Side::Input, 0, ScreenIntent::GainEditor)->FaderOf(0);
           QVERIFY(QTest::qWaitForWindowExposed(fader->window()));
-          Drag(fader, HandleOf(fader), QPoint(0, 40), 20);
+          Drag(fader, FaderHandle(fader), QPoint(0, 40), 20);
         },
         QStringLiteral("CHA level"), 1}},
       {"level fader arrow key",
@@ -317,17 +302,10 @@ void UndoTest::init() {
   QVERIFY(QTest::qWaitForWindowActive(view_.get()));
   controller_ = std::make_unique<ScreenController>(*view_);
   controller_->SetMessageFunction([this](const QString& text) { messages_ << text; });
-  sim_ = std::make_unique<SimServer>(SimServerOptions{});
-  QVERIFY2(sim_->Start(), sim_->Error().c_str());
-  const QString address = QStringLiteral("127.0.0.1:%1").arg(sim_->Port());
-  controller_->SetConnectFunction([address](ConnectSettings& settings) {
-    settings.choice = ConnectChoice::Network;
-    settings.address = address;
-    return true;
-  });
-  QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);
-  DeviceSession& session = controller_->Session();
-  QTRY_VERIFY_WITH_TIMEOUT(session.Linked() && session.OutstandingRequests() == 0, kLinkTimeoutMs);
+  sim_ =
+      testing::ServeScreen(*controller_, ScreenModel::k4x8, testing::StateFor(ScreenModel::k4x8));
+  QVERIFY(sim_);
+  QVERIFY(testing::PressConnection(*view_, *controller_));
   QTRY_VERIFY(view_->isEnabled());
   QCOMPARE(controller_->History().Stack().count(), 0);
 }
@@ -435,19 +413,40 @@ void UndoTest::wheelNotchesOnOneFieldMakeOneStep() {
   NumEdit* field = page->FieldOf(5);
   const int start = controller_->Session().Data().GetOutput(5).GetGain();
   const QPoint at = field->rect().center();
-  for (int notch = 0; notch < 3; ++notch) {
-    QWheelEvent wheel(at, field->mapToGlobal(at), {}, QPoint(0, NumEdit::kWheelNotch), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(field, &wheel);
-  }
-  QTRY_COMPARE(controller_->History().Stack().count(), 1);
+  QUndoStack& stack = controller_->History().Stack();
+  QCoreApplication::processEvents();  // the click that opened the page has been handled
+  // Each notch is handled, and its step pushed, before the next one comes.
+  auto turn = [&](int notches) {
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+      QWheelEvent wheel(at, field->mapToGlobal(at), {},
+                        QPoint(0, notches > 0 ? NumEdit::kWheelNotch : -NumEdit::kWheelNotch),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(field, &wheel);
+      QCoreApplication::processEvents();
+    }
+  };
+  turn(3);
   QCOMPARE(controller_->Session().Data().GetOutput(5).GetGain(), start + 3);
-  // Another control's edit is a step of its own.
+  QCOMPARE(stack.count(), 1);
+  QCOMPARE(stack.undoText(), QStringLiteral("CH6 level"));
+  // Turned back to where it started: no step is left.
+  turn(-3);
+  QCOMPARE(controller_->Session().Data().GetOutput(5).GetGain(), start);
+  QCOMPARE(stack.count(), 0);
+
+  turn(2);
+  QCOMPARE(stack.count(), 1);
+  // Another control's edit is a step of its own, and the wheel after it starts another.
   QTest::mouseClick(view_->OutputStrip(5).mute, Qt::LeftButton);
-  QTRY_COMPARE(controller_->History().Stack().count(), 2);
+  QTRY_COMPARE(stack.count(), 2);
+  turn(1);
+  QCOMPARE(stack.count(), 3);
+  controller_->History().Undo();
+  QCOMPARE(controller_->Session().Data().GetOutput(5).GetGain(), start + 2);
   controller_->History().Undo();
   controller_->History().Undo();
   QCOMPARE(controller_->Session().Data().GetOutput(5).GetGain(), start);
+  WaitIdle();
 }
 
 void UndoTest::readBackAndConnectingClearTheHistory() {
@@ -471,11 +470,8 @@ void UndoTest::readBackAndConnectingClearTheHistory() {
   QCOMPARE(history.Stack().count(), 1);  // unlinking keeps the document and its history
   controller_->Programs().SetQuestionFunction(
       [](const QString&, QMessageBox::StandardButtons) { return QMessageBox::Discard; });
-  QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);
-  QTRY_VERIFY_WITH_TIMEOUT(
-      controller_->Session().Linked() && controller_->Session().OutstandingRequests() == 0,
-      kLinkTimeoutMs);
-  QTRY_COMPARE(history.Stack().count(), 0);
+  QVERIFY(testing::PressConnection(*view_, *controller_));
+  QCOMPARE(history.Stack().count(), 0);
 }
 
 void UndoTest::undoBackToTheSavedStateIsUnmodified() {

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QUndoCommand>
 #include <QUndoView>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -94,6 +96,8 @@ DocumentHistory::DocumentHistory(CKorvexLinkDoc& document, QWidget& window, QObj
 
 DocumentHistory::~DocumentHistory() {
   qApp->removeEventFilter(this);
+  // The stack empties itself as it goes; nothing here follows that any more.
+  disconnect(&stack_, nullptr, this, nullptr);
   if (view_) {
     view_->setStack(nullptr);
     view_->close();
@@ -171,8 +175,14 @@ void DocumentHistory::ShowHistory() {
     view_->setEmptyLabel(QStringLiteral("Program as opened"));
     view_->setCleanIcon(view_->style()->standardIcon(QStyle::SP_DialogSaveButton));
     view_->resize(kHistoryWidth, kHistoryHeight);
-    const QRect screen = window_.window()->frameGeometry();
-    view_->move(screen.right() + kHistoryGap, screen.top());
+    // Beside the main window, kept on the screen.
+    const QRect main = window_.window()->frameGeometry();
+    QPoint at(main.right() + kHistoryGap, main.top());
+    if (const QScreen* screen = window_.screen()) {
+      const QRect room = screen->availableGeometry();
+      at.setX(std::max(room.left(), std::min(at.x(), room.right() - kHistoryWidth)));
+    }
+    view_->move(at);
   }
   view_->show();
   view_->raise();
