@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUndoView>
 #include <QtTest>
@@ -26,7 +27,9 @@
 #include "editors/NoiseGatePage.h"
 #include "filters/CFStatic.h"
 #include "filters/EQDlg.h"
+#include "filters/EqImportDlg.h"
 #include "filters/EqPopup.h"
+#include "filters/EqTextActions.h"
 #include "filters/XOverPopup.h"
 #include "model/ChannelPayload.h"
 #include "model/DocumentValues.h"
@@ -96,11 +99,15 @@ class UndoTest : public QObject {
   Q_OBJECT
 
  public:
+  static constexpr int kEachChangedBand = -1;
+
   struct EditRow {
     std::function<void(UndoTest&)> setup;  // state before the edit, not part of the step
     std::function<void(UndoTest&)> edit;   // the user's edit, with real events
     QString step;                          // its name in the Edit menu
-    int writes;                            // parameters it changed: writes on undo and on redo
+    // Parameters it changed: writes on undo and on redo (kEachChangedBand: one per band whose
+    // values differ).
+    int writes;
     // The edit writes whole channels, which also carry bytes the editor does not keep (so undo
     // cannot take them back): the processor is compared with the editor's channels instead.
     bool wholeChannels = false;
@@ -272,6 +279,31 @@ const std::vector<std::pair<const char*, Row>>& EditRows() {
           QVERIFY(found);
         },
         QStringLiteral("CH6 level"), 1}},
+      {"EQ import",
+       {NoSetup,
+        [](UndoTest& t) {
+          QTest::mouseClick(t.view_->InputStrip(1).editors.at(ScreenIntent::EqEditor),
+                            Qt::LeftButton);
+          EqPopup* popup = t.controller_->Popups()->InputEq();
+          QVERIFY(popup != nullptr);
+          const QString path = t.folder_.filePath(QStringLiteral("room.txt"));
+          QFile file(path);
+          QVERIFY(file.open(QIODevice::WriteOnly));
+          file.write(
+              "Filter Settings file\n"
+              "Filter  1: ON  PK       Fc   63.0 Hz  Gain  -5.0 dB  Q  4.00\n"
+              "Filter  2: ON  PK       Fc   1000 Hz  Gain   2.5 dB  Q  1.41\n");
+          file.close();
+          popup->TextActions().SetChooser([path](const EqTextActions::FileRequest&) {
+            return std::optional(EqTextActions::ChosenFile{path, 0});
+          });
+          QTest::mouseClick(popup->ImportButton(), Qt::LeftButton);
+          QTRY_VERIFY(popup->TextActions().OpenImport() != nullptr);
+          EqImportDlg* dialog = popup->TextActions().OpenImport();
+          QTRY_VERIFY(dialog->isVisible());
+          QTest::mouseClick(dialog->ImportButton(), Qt::LeftButton);
+        },
+        QStringLiteral("CHB EQ bands"), UndoTest::kEachChangedBand}},
       {"program file load",
        {[](UndoTest& t) {
           DeviceSession& session = t.controller_->Session();
@@ -373,6 +405,16 @@ void UndoTest::eachEditIsOneStepThatUndoesAndRedoesExactly() {
   QVERIFY(processorAfter.inputs != processorBefore.inputs ||
           processorAfter.outputs != processorBefore.outputs);
   QCOMPARE(history.UndoAction()->text(), QStringLiteral("Undo ") + r.step);
+  int expectedWrites = r.writes;
+  if (expectedWrites == kEachChangedBand) {
+    expectedWrites = 0;
+    for (std::size_t i = 0; i < before.inputs.size(); ++i) {
+      for (std::size_t j = 0; j < before.inputs[i].filters.size(); ++j) {
+        expectedWrites += before.inputs[i].filters[j] != after.inputs[i].filters[j] ? 1 : 0;
+      }
+    }
+    QVERIFY(expectedWrites >= 2);
+  }
 
   // Undo with the standard shortcut, from the screen.
   view_->activateWindow();
@@ -390,7 +432,7 @@ void UndoTest::eachEditIsOneStepThatUndoesAndRedoesExactly() {
   std::vector<std::string> writes = WriteAddresses(*sim_);
   const std::vector<std::string> undone(writes.begin() + static_cast<std::ptrdiff_t>(sent),
                                         writes.end());
-  QCOMPARE(int(undone.size()), r.writes);
+  QCOMPARE(int(undone.size()), expectedWrites);
   QCOMPARE(std::set<std::string>(undone.begin(), undone.end()).size(), undone.size());
   QCOMPARE(history.RedoAction()->text(), QStringLiteral("Redo ") + r.step);
   QCOMPARE(history.Stack().count(), steps + 1);

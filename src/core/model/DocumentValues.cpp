@@ -1,6 +1,7 @@
 #include "model/DocumentValues.h"
 
 #include <algorithm>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -190,6 +191,8 @@ void SettleMarks(Record& record, const RecordMarks<Record::kFilterCount>& before
 
 // --- Describing a change ----------------------------------------------------------------------
 
+constexpr std::string_view kBandPrefix = "EQ band ";
+
 struct Change {
   std::string channel;
   std::string what;
@@ -202,7 +205,7 @@ std::string FilterName(std::size_t element, std::size_t count) {
   if (element + 1 == count) {
     return "low-pass";
   }
-  return "EQ band " + std::to_string(element + 1);
+  return kBandPrefix + std::to_string(element + 1);
 }
 
 template <std::size_t N>
@@ -301,7 +304,11 @@ std::string Describe(const std::vector<Change>& changes) {
   const std::vector<std::string> channels = Channels(changes);
   const bool oneKind = std::all_of(changes.begin(), changes.end(),
                                    [&](const Change& c) { return c.what == changes[0].what; });
-  const std::string what = oneKind ? changes[0].what : "settings";
+  // Several bands at once (an EQ import, a copy of bands) are named together.
+  const bool bandsOnly = std::all_of(changes.begin(), changes.end(), [](const Change& c) {
+    return c.what.starts_with(kBandPrefix);
+  });
+  const std::string what = oneKind ? changes[0].what : bandsOnly ? "EQ bands" : "settings";
   if (channels.empty()) {
     return what;
   }

@@ -76,8 +76,8 @@ struct DocumentValues {
 };
 
 // A short name of what changed between two captures, for the undo history and the Edit menu:
-// "CHA level", "CH2, CH3 EQ band 4", "CHB link group", "CH1 settings", "settings of 5
-// channels". Empty when nothing differs.
+// "CHA level", "CH2, CH3 EQ band 4", "CHA EQ bands", "CHB link group", "CH1 settings",
+// "settings of 5 channels". Empty when nothing differs.
 [[nodiscard]] std::string DescribeChange(const DocumentValues& before, const DocumentValues& after);
 
 }  // namespace korvex

@@ -279,6 +279,16 @@ TEST(DocumentValues, DescriptionNamesTheChannelsAndWhatChanged) {
       {[](CKorvexLinkDoc& d) { d.Data().GetOutput(0).GetLowPass().SetFrequency(8000); },
        "CH1 low-pass"},
       {[](CKorvexLinkDoc& d) {
+         d.Data().GetInput(1).GetFilter(0).SetFrequency(60);
+         d.Data().GetInput(1).GetFilter(5).SetGain(-3.0);
+       },
+       "CHB EQ bands"},
+      {[](CKorvexLinkDoc& d) {
+         d.Data().GetInput(1).GetFilter(0).SetFrequency(60);
+         d.Data().GetInput(1).SetGain(300);
+       },
+       "CHB settings"},
+      {[](CKorvexLinkDoc& d) {
          for (int i = 0; i < 5; ++i) {
            d.Data().GetOutput(i).SetOn(1);
          }
