@@ -122,6 +122,7 @@ class UndoTest : public QObject {
   void readBackAndConnectingClearTheHistory();
   void undoBackToTheSavedStateIsUnmodified();
   void historyWindowListsTheStepsAndGoesBack();
+  void linkListsOfASmallScreenFollowOnUndo();
 
  public:
   template <typename Page>
@@ -569,6 +570,46 @@ void UndoTest::historyWindowListsTheStepsAndGoesBack() {
   QVERIFY(data.GetOutput(0).GetOn() != data.GetOutput(1).GetOn());
   QCOMPARE(data.GetOutput(1).GetOn(), data.GetOutput(2).GetOn());
   WaitIdle();
+}
+
+// The 2x6 screen over a pseudo-terminal: its limiter page copies an edit to the channels of the
+// document's link list, and undo takes both back.
+void UndoTest::linkListsOfASmallScreenFollowOnUndo() {
+  testing::LinkedScreen linked(ScreenModel::k2x6);
+  QVERIFY(linked.sim && linked.Connect());
+  DeviceSession& session = linked.controller->Session();
+  DocumentHistory& history = linked.controller->History();
+  session.Document().LinkList().SetLinked(true, 0, true);
+  session.Document().LinkList().SetLinked(true, 1, true);
+  history.Commit();
+  QCOMPARE(history.Stack().undoText(), QStringLiteral("CH1, CH2 link"));
+  const DocumentValues before = DocumentValues::Capture(session.Document());
+  const SimProgram processorBefore = linked.sim->State().live;
+
+  QTest::mouseClick(linked.view->OutputStrip(0).editors.at(ScreenIntent::LimitEditor),
+                    Qt::LeftButton);
+  ChannelWindow* window = linked.controller->Windows().Window(Side::Output);
+  QVERIFY(window != nullptr);
+  auto* page = qobject_cast<LimitPage*>(window->PageOf(PageKind::kLimit));
+  QVERIFY(page != nullptr);
+  TypeValue(page->FieldOf(0, LimitPage::kThreshold), QStringLiteral("5"));
+  QTRY_COMPARE(history.Stack().count(), 2);
+  QCOMPARE(history.Stack().undoText(), QStringLiteral("CH1, CH2 limiter"));
+  const int threshold = session.Data().GetOutput(0).GetThreshold();
+  QVERIFY(threshold != before.outputs[0].threshold);
+  QCOMPARE(session.Data().GetOutput(1).GetThreshold(), threshold);
+  QTRY_VERIFY_WITH_TIMEOUT(!session.Data().AnyMarked() && session.OutstandingRequests() == 0,
+                           kIdleTimeoutMs);
+
+  const std::size_t sent = WriteAddresses(*linked.sim).size();
+  QTest::keySequence(linked.view.get(), QKeySequence::Undo);
+  QTRY_VERIFY_WITH_TIMEOUT(!session.Data().AnyMarked() && session.OutstandingRequests() == 0,
+                           kIdleTimeoutMs);
+  QVERIFY(DocumentValues::Capture(session.Document()) == before);
+  QCOMPARE(linked.sim->State().live.outputs, processorBefore.outputs);
+  QCOMPARE(WriteAddresses(*linked.sim).size(), sent + 2);  // CH1's and CH2's limiter
+  QCOMPARE(page->FieldOf(1, LimitPage::kThreshold)->text(),
+           page->FieldOf(0, LimitPage::kThreshold)->text());
 }
 
 QTEST_MAIN(UndoTest)

@@ -205,7 +205,7 @@ std::string FilterName(std::size_t element, std::size_t count) {
   if (element + 1 == count) {
     return "low-pass";
   }
-  return kBandPrefix + std::to_string(element + 1);
+  return std::string(kBandPrefix) + std::to_string(element + 1);
 }
 
 template <std::size_t N>
