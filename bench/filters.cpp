@@ -25,7 +25,8 @@ CFilter MakeFilter(int type, int characteristic, int slope) {
   return filter;
 }
 
-// Each iteration changes the frequency, which recomputes geometry and the 241-point response.
+// Each iteration changes the frequency, which recomputes the geometry, and reads the response,
+// which computes the 241 points again (a filter computes its response when it is first read).
 void RecomputeLoop(benchmark::State& state, CFilter filter) {
   int hz = 1000;
   for (auto _ : state) {

@@ -213,14 +213,15 @@ bool CFilter::Load(ArchiveReader& archive) {
 void CFilter::SetPlotRect(const PlotRect& plot) {
   plotWidth_ = plot.Width();
   plotHeight_ = plot.Height();
-  const GridArray& grid = FrequencyGrid();
-  const int zeroY = YOf(0.0, plotHeight_) + kPlotTop;
-  areaPolygon_.front() = {kPlotLeft, zeroY};
-  areaPolygon_.back() = {plotWidth_ + kPlotLeft, zeroY};
-  for (std::size_t i = 0; i < grid.size(); ++i) {
-    areaPolygon_[i + 1].x = XOf(grid[i], plotWidth_) + kPlotLeft;
-  }
   Recompute();
+}
+
+const GridArray& CFilter::GetResponse() const {
+  return CurrentShape().response;
+}
+
+const std::array<PlotPoint, CFilter::kAreaPoints>& CFilter::GetAreaPolygon() const {
+  return CurrentShape().area;
 }
 
 PlotPoint CFilter::DragOffsetFor(PlotPoint pointer) const {
@@ -293,7 +294,10 @@ void CFilter::ApplyBandwidthIndex(int index) {
 
 void CFilter::Recompute() {
   RecomputeGeometry();
-  RecomputeResponse();
+  if (HasResponse(params_.type)) {
+    curveParams_ = params_;
+  }
+  shape_.reset();
 }
 
 void CFilter::RecomputeGeometry() {
@@ -306,11 +310,22 @@ void CFilter::RecomputeGeometry() {
   }
 }
 
-void CFilter::RecomputeResponse() {
-  ComputeResponse(params_, response_);
-  for (std::size_t i = 0; i < response_.size(); ++i) {
-    areaPolygon_[i + 1].y = YOf(response_[i], plotHeight_) + kPlotTop;
+const CFilter::Shape& CFilter::CurrentShape() const {
+  if (shape_) {
+    return *shape_;
   }
+  auto shape = std::make_shared<Shape>();
+  (void)ComputeResponse(curveParams_, shape->response);
+  const GridArray& grid = FrequencyGrid();
+  const int zeroY = YOf(0.0, plotHeight_) + kPlotTop;
+  shape->area.front() = {kPlotLeft, zeroY};
+  shape->area.back() = {plotWidth_ + kPlotLeft, zeroY};
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    shape->area[i + 1] = {XOf(grid[i], plotWidth_) + kPlotLeft,
+                          YOf(shape->response[i], plotHeight_) + kPlotTop};
+  }
+  shape_ = std::move(shape);
+  return *shape_;
 }
 
 bool CFilter::IsFineScale() const {

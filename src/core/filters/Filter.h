@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "filters/FilterResponse.h"
@@ -104,7 +105,10 @@ class CFilter {
   [[nodiscard]] bool Load(ArchiveReader& archive);
 
   // ---- Response and display geometry ----
-  [[nodiscard]] const GridArray& GetResponse() const { return response_; }
+  // The response and the outline are worked out when first asked for after a change, so that
+  // building, copying and loading filters costs nothing for curves that nobody draws. The
+  // references stay valid until the filter changes.
+  [[nodiscard]] const GridArray& GetResponse() const;
   // Size of the plot the geometry refers to; only its width and height matter.
   void SetPlotRect(const PlotRect& plot);
   [[nodiscard]] int GetPlotWidth() const { return plotWidth_; }
@@ -114,9 +118,7 @@ class CFilter {
   [[nodiscard]] const PlotRect& GetBwRightRect() const { return geometry_.bwRight; }
   [[nodiscard]] const PlotRect& GetLabelRect() const { return geometry_.label; }
   // Closed outline of the curve: the 0 dB point at each plot edge around the 241 curve points.
-  [[nodiscard]] const std::array<PlotPoint, kAreaPoints>& GetAreaPolygon() const {
-    return areaPolygon_;
-  }
+  [[nodiscard]] const std::array<PlotPoint, kAreaPoints>& GetAreaPolygon() const;
 
   // ---- Drag arithmetic of the response graph ----
   // Offset captured when a marker is grabbed: pointer minus marker centre.
@@ -135,7 +137,12 @@ class CFilter {
   void ApplyBandwidthIndex(int index);
   void Recompute();
   void RecomputeGeometry();
-  void RecomputeResponse();
+  // The response on the grid and the closed outline drawn from it.
+  struct Shape {
+    GridArray response{};
+    std::array<PlotPoint, kAreaPoints> area{};
+  };
+  const Shape& CurrentShape() const;
   [[nodiscard]] bool IsFineScale() const;
   [[nodiscard]] bool IsCoarseScale() const;
 
@@ -147,9 +154,13 @@ class CFilter {
   int scaleMode_ = 3;
   int plotWidth_ = 0;
   int plotHeight_ = 0;
-  GridArray response_{};
   MarkerGeometry geometry_;
-  std::array<PlotPoint, kAreaPoints> areaPolygon_{};
+  // The parameters the response follows: the latest ones of a type that has a response, so that
+  // an unknown type from outside keeps the curve the filter had.
+  FilterParams curveParams_;
+  // Derived from curveParams_ and the plot size; none until asked for after a change. Copies of
+  // a filter share it, which keeps copying a filter cheap.
+  mutable std::shared_ptr<const Shape> shape_;
   std::string labelText_;
 };
 

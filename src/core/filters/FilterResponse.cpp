@@ -181,7 +181,7 @@ Sections CrossoverSections(int type, int characteristic, int slope, int frequenc
 
 bool ComputeResponse(const FilterParams& params, GridArray& response) {
   const int type = params.type;
-  if (type < filter_type::kParametric || type > filter_type::kLowPass) {
+  if (!HasResponse(type)) {
     return false;
   }
   const bool off = params.flat != 0 && type <= filter_type::kHighShelf;

@@ -18,6 +18,11 @@ inline constexpr int kHighPass = 3;
 inline constexpr int kLowPass = 4;
 }  // namespace filter_type
 
+// Whether the type is one of the five above, the ones that have a response.
+[[nodiscard]] constexpr bool HasResponse(int type) {
+  return type >= filter_type::kParametric && type <= filter_type::kLowPass;
+}
+
 namespace characteristic {
 inline constexpr int kLinkwitzRiley = 0;
 inline constexpr int kBessel = 1;

@@ -54,25 +54,21 @@ std::uint8_t Byte(int value) {
 }
 
 // Bytes after the name string of each record in a program file: the fixed fields and the chain.
-constexpr int kInputRecordBytes = 19 + CAudio_InData::kFilterCount * CFilter::kSerializedSize;
-constexpr int kOutputRecordBytes = 45 + CAudio_OutData::kFilterCount * CFilter::kSerializedSize;
-
-void Skip(ArchiveReader& archive, int count) {
-  for (int i = 0; i < count && archive.ok(); ++i) {
-    (void)archive.ReadByte();
-  }
-}
+constexpr std::size_t kInputRecordBytes =
+    19 + CAudio_InData::kFilterCount * CFilter::kSerializedSize;
+constexpr std::size_t kOutputRecordBytes =
+    45 + CAudio_OutData::kFilterCount * CFilter::kSerializedSize;
 
 // Whether the archive holds a program name and twelve records of the right sizes.
 bool HasProgramShape(ArchiveReader& archive) {
   (void)archive.ReadString();
   for (int i = 0; i < kInputChannels; ++i) {
     (void)archive.ReadString();
-    Skip(archive, kInputRecordBytes);
+    archive.Skip(kInputRecordBytes);
   }
   for (int i = 0; i < kOutputChannels; ++i) {
     (void)archive.ReadString();
-    Skip(archive, kOutputRecordBytes);
+    archive.Skip(kOutputRecordBytes);
   }
   return archive.ok();
 }

@@ -9,6 +9,7 @@
 
 #include "base/ArchiveReader.h"
 #include "base/ArchiveWriter.h"
+#include "filters/PlotMap.h"
 
 namespace korvex {
 namespace {
@@ -297,6 +298,76 @@ TEST(FilterArchive, TruncatedOrNonFiniteRecordIsRefusedAndChangesNothing) {
     EXPECT_FALSE(filter.Load(reader));
     EXPECT_EQ(filter.GetFrequency(), 123);
     EXPECT_EQ(filter.GetType(), 0);
+  }
+}
+
+// The curve and its outline are worked out when asked for. Whatever changes the filter after
+// they were read must show in the next read, exactly as for a filter built with the new values,
+// while a copy taken before the change keeps the curve it had.
+TEST(FilterCurve, ChangeAfterReadingShowsInTheNextReadAndNotInEarlierCopies) {
+  const PlotRect plot{0, 0, 600, 300};
+  ArchiveWriter other;
+  CFilter low;
+  low.SetType(filter_type::kLowShelf);
+  low.SetFrequency(120);
+  low.SetGainIndex(200);
+  low.Serialize(other);
+  struct Case {
+    const char* name;
+    std::function<void(CFilter&)> change;
+    bool responseChanges;
+  };
+  const std::vector<Case> cases = {
+      {"frequency", [](CFilter& f) { f.SetFrequency(500); }, true},
+      {"gain index", [](CFilter& f) { f.SetGainIndex(200); }, true},
+      {"flat", [](CFilter& f) { f.SetFlat(1); }, true},
+      {"gain", [](CFilter& f) { f.SetGain(-6.5); }, true},
+      {"slope", [](CFilter& f) { f.SetSlope(0); }, true},
+      {"type", [](CFilter& f) { f.SetType(filter_type::kParametric); }, true},
+      {"band record", [](CFilter& f) { f.LoadBand(filter_type::kLowShelf, 100, 250, 10, 0); },
+       true},
+      {"copy", [&low](CFilter& f) { f.CopyFrom(low); }, true},
+      {"archive",
+       [&other](CFilter& f) {
+         ArchiveReader reader(other.Bytes());
+         ASSERT_TRUE(f.Load(reader));
+       },
+       true},
+      {"drag",
+       [](CFilter& f) {
+         f.BandDragStep({100, 250}, {0, 0});
+       },
+       true},
+      {"plot size",
+       [](CFilter& f) {
+         f.SetPlotRect({0, 0, 300, 200});
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFilter filter = Shelf();
+    filter.SetPlotRect(plot);
+    const GridArray before = filter.GetResponse();
+    const auto outlineBefore = filter.GetAreaPolygon();
+    const CFilter copy = filter;
+    c.change(filter);
+
+    GridArray expected{};
+    ComputeResponse(filter.GetParams(), expected);
+    EXPECT_EQ(filter.GetResponse(), expected);
+    EXPECT_EQ(filter.GetResponse() != before, c.responseChanges);
+    const auto& outline = filter.GetAreaPolygon();
+    const int width = filter.GetPlotWidth();
+    const int height = filter.GetPlotHeight();
+    const GridArray& grid = FrequencyGrid();
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+      ASSERT_EQ(outline[i + 1],
+                (PlotPoint{XOf(grid[i], width) + kPlotLeft, YOf(expected[i], height) + kPlotTop}))
+          << i;
+    }
+    EXPECT_EQ(copy.GetResponse(), before);
+    EXPECT_EQ(copy.GetAreaPolygon(), outlineBefore);
   }
 }
 
