@@ -1,4 +1,4 @@
-// Every seed that fuzz_seed_writer makes for a file or payload parser must be taken by that
+// Every seed that fuzz_seed_writer makes for a file, text or payload parser must be taken by that
 // parser as it stands: a seed the reader refuses would start the fuzzer at the shallow refusal
 // paths again. The seed folder comes from the build (KORVEX_SEED_FOLDER).
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 #include "SimStateFile.h"
 #include "base/ArchiveReader.h"
+#include "filters/EqTextReader.h"
 #include "link/ReadBackDecoder.h"
 #include "model/Audio_Data.h"
 #include "model/BankFile.h"
@@ -112,6 +113,17 @@ std::optional<std::string> StateTaken(const fs::path&, std::span<const std::uint
   return std::nullopt;
 }
 
+std::optional<std::string> EqTextTaken(const fs::path&, std::span<const std::uint8_t> bytes) {
+  const auto read = korvex::EqTextReader::Read(std::string(bytes.begin(), bytes.end()));
+  if (!read.refusals.empty()) {
+    return "the filter text reader refused " + korvex::NoteText(read.refusals.front());
+  }
+  if (read.filters.empty()) {
+    return "the filter text reader found no filter in it";
+  }
+  return std::nullopt;
+}
+
 // Byte 0 names the direction (bit 7 input, bit 6 the model family) and the channel.
 std::optional<std::string> ChannelTaken(const fs::path&, std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) {
@@ -160,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Parsers, SeedAcceptance,
                                          SeededParser{"bank_file", BankTaken},
                                          SeededParser{"password_file", PasswordTaken},
                                          SeededParser{"sim_state_file", StateTaken},
+                                         SeededParser{"eq_text", EqTextTaken},
                                          SeededParser{"read_back_decoder", ChannelTaken}),
                          TargetName);
 
