@@ -18,7 +18,7 @@ out="$work/out"
 mkdir -p "$targets/seeds"
 ln -s "$probe" "$targets/fuzz_probe"
 printf 'harmless input' >"$targets/seeds/fine"
-printf 'KVX-FAULT here' >"$targets/seeds/fault"
+printf 'KVX-FAULT' >"$targets/seeds/fault"
 findings="$out/findings/probe"
 
 run() {

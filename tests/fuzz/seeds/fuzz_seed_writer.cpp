@@ -297,8 +297,11 @@ void WriteEqTextSeeds(SeedFolder& seeds) {
       "Filter  1: ON  HSC 12dB Fc   8000 Hz  Gain  -2.0 dB\n"
       "Filter  2: OFF PK       Fc   500 Hz  Gain   1.0 dB  Q  1.00\nFilter  3: ON  None\n");
   add("preamp.apo",
-      "# comment\nPreamp: -6 dB\nFilter: ON LSC 6 dB Fc 100 Hz Gain 4,5 dB Q 0.7\n"
-      "Filter 2: ON PK Fc 1 kHz Gain -3 dB BW Oct 1.0\nChannel: L\n");
+      "# comment\nPreamp: -6 dB\nFilter: ON LSC 6 dB Fc 100 Hz Gain 4,5 dB\n"
+      "Filter 2: ON PK Fc 1 kHz Gain -3 dB BW Oct 1.0\n");
+  // Seeds read without a refused line; what the reader refuses on purpose (a shelf with both a
+  // slope and a Q, a "Channel:" line) is only in the dictionary.
+  words += "Q Channel: L\n";
 
   std::set<std::string> unique;
   std::size_t at = 0;
