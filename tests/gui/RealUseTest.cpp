@@ -1,6 +1,7 @@
 // The first hour of a user, through real windows: the connect dialog typed into as a user does,
 // links to the virtual processor over loopback TCP and over a pseudo-terminal, a serial device
 // that goes away, failures with their reasons, and the per-user folders.
+#include <pwd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -51,6 +52,7 @@ class RealUseTest : public QObject {
   void processorHangingUpEndsTheLinkQuietly();
   void serialFailuresShowTheDeviceAndReason();
   void sameFoldersFromAnyWorkingDirectory();
+  void settingsAndFoldersAreTheTestsOwn();
 
  private:
   void StartSim(bool pty, SimFaults faults = {});
@@ -300,6 +302,22 @@ void RealUseTest::sameFoldersFromAnyWorkingDirectory() {
   PasswordFile again(second.PasswordFilePath().toStdString(), PasswordSettings{});
   QCOMPARE(again.LoadPassword(), PasswordLoadResult::kLoaded);
   QVERIFY(again.Matches("4711"));
+}
+
+// Test programs run with a home of their own: what a test remembers never reaches the settings
+// of the user running it, nor those of another test run at the same time.
+void RealUseTest::settingsAndFoldersAreTheTestsOwn() {
+  const passwd* user = getpwuid(getuid());
+  QVERIFY(user != nullptr);
+  const QString ownHome = QDir::homePath() + QLatin1Char('/');
+  QVERIFY2(QDir::homePath() != QDir(QFile::decodeName(user->pw_dir)).absolutePath(),
+           qPrintable(QDir::homePath()));
+  const QSettings remembered(QString::fromLatin1(CKorvexLinkApp::kSettingsKey),
+                             QStringLiteral("KorvexLink"));
+  QVERIFY2(remembered.fileName().startsWith(ownHome), qPrintable(remembered.fileName()));
+  const UserFolders folders = UserFolders::Standard();
+  QVERIFY2(folders.ProgramFolder().startsWith(ownHome), qPrintable(folders.ProgramFolder()));
+  QVERIFY2(folders.PasswordFilePath().startsWith(ownHome), qPrintable(folders.PasswordFilePath()));
 }
 
 QTEST_MAIN(RealUseTest)
