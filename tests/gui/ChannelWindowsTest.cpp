@@ -1,8 +1,10 @@
 // Channel windows opened from the 4x8 screen's block buttons, and their writes reaching the
 // virtual processor over loopback TCP.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTabBar>
@@ -23,9 +25,11 @@
 #include "editors/EqPage.h"
 #include "editors/GainPage.h"
 #include "editors/MixerPage.h"
+#include "editors/XOverPage.h"
 #include "filters/CFStatic.h"
 #include "filters/EQDlg.h"
 #include "filters/EqPopup.h"
+#include "filters/XOverDlg.h"
 #include "model/Payload.h"
 #include "screens/EditorPopups.h"
 #include "screens/ScreenController.h"
@@ -89,6 +93,8 @@ class ChannelWindowsTest : public QObject {
   void everyWindowOfEveryFamilyOpensAndCloses();
   void eqTabEditsTheSelectedChannel_data();
   void eqTabEditsTheSelectedChannel();
+  void xoverTabEditsTheSelectedOutput_data();
+  void xoverTabEditsTheSelectedOutput();
   void outputGainTabShowsTheSelectedOutputInTheGraph();
   void channelWindowsAndPopupsTakeTurns();
   void temperatureSendsOnlyItsSystemItem();
@@ -354,10 +360,12 @@ void ChannelWindowsTest::eqTabEditsTheSelectedChannel() {
   QVERIFY(window != nullptr);
   QVERIFY(QTest::qWaitForWindowExposed(window));
 
-  // The EQ tab comes last, after the block pages.
+  // The filter tabs come last, after the block pages: the EQ, then the outputs' crossover.
   QTabBar* tabs = window->Tabs()->tabBar();
-  const int eqTab = tabs->count() - 1;
+  const int eqTab = tabs->count() - (inputs ? 1 : 2);
   QCOMPARE(tabs->tabText(eqTab), QStringLiteral("EQ"));
+  QCOMPARE(tabs->tabText(tabs->count() - 1),
+           inputs ? QStringLiteral("EQ") : QStringLiteral("XOver"));
   QCOMPARE(window->Row().TabOf(PageKind::kEq), eqTab);
   ClickTab(tabs, eqTab);
   auto* page = qobject_cast<EqPage*>(window->Page(window->ShownPage()));
@@ -412,6 +420,138 @@ void ChannelWindowsTest::eqTabEditsTheSelectedChannel() {
   // Closing the window on the EQ page gives the graph back as well.
   ClickTab(tabs, eqTab);
   QCOMPARE(graph->GetMode(), eqMode);
+  QPointer<ChannelWindow> watched = window;
+  QVERIFY(window->close());
+  QTRY_VERIFY(watched.isNull());
+  QCOMPARE(graph->GetMode(), int(CFStatic::kOverview));
+  QVERIFY(graph->Owner() == nullptr);
+}
+
+void ChannelWindowsTest::xoverTabEditsTheSelectedOutput_data() {
+  QTest::addColumn<ScreenModel>("model");
+  QTest::addColumn<int>("channel");
+  QTest::addColumn<QString>("module");
+  QTest::addColumn<QStringList>("channels");
+  QTest::newRow("2x4") << ScreenModel::k2x4 << 3 << "Dsp24XOverDlg"
+                       << QStringList{"CH_1", "CH_2", "CH_3", "CH_4"};
+  QTest::newRow("3x6") << ScreenModel::k3x6 << 4 << "Dsp26XOverDlg"
+                       << QStringList{"CH_1", "CH_2", "CH_3", "CH_4", "CH_5", "CH_6"};
+  QTest::newRow("4x8") << ScreenModel::k4x8 << 6 << "Dsp48XoverDlg"
+                       << QStringList{"CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7", "CH8"};
+}
+
+void ChannelWindowsTest::xoverTabEditsTheSelectedOutput() {
+  QFETCH(ScreenModel, model);
+  QFETCH(int, channel);
+  QFETCH(QString, module);
+  QFETCH(QStringList, channels);
+  ModelScreen view(ScreenLayoutFor(model));
+  view.show();
+  ScreenController controller(view);
+  QTest::mouseClick(view.OutputStrip(channel).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  ChannelWindow* window = controller.Windows().Window(Side::Output);
+  QVERIFY(window != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+
+  // The crossover tab is the last one; the block pages keep the places the screen opens.
+  const ChannelWindowRow& row = window->Row();
+  QTabBar* tabs = window->Tabs()->tabBar();
+  QStringList captions;
+  for (int i = 0; i < tabs->count(); ++i) {
+    captions << tabs->tabText(i);
+  }
+  QCOMPARE(captions.mid(1), (QStringList{"Gain", "Delay", "Limit", "EQ", "XOver"}));
+  const std::array<PageKind, 6> order{PageKind::kMixer, PageKind::kGain, PageKind::kDelay,
+                                      PageKind::kLimit, PageKind::kEq,   PageKind::kXover};
+  for (int i = 0; i < int(order.size()); ++i) {
+    QCOMPARE(row.TabOf(order[std::size_t(i)]), i);
+  }
+  ClickTab(tabs, row.TabOf(PageKind::kXover));
+  auto* page = qobject_cast<XOverPage*>(window->Page(window->ShownPage()));
+  QVERIFY(page != nullptr);
+  QVERIFY(page->isVisible());
+  QCOMPARE(QString::fromUtf8(page->Module().data(), qsizetype(page->Module().size())), module);
+  QCOMPARE(controller.Windows().CurrentSelection(Side::Output).page, row.TabOf(PageKind::kXover));
+  QStringList shown;
+  for (int i = 0; i < page->ChannelTabs()->count(); ++i) {
+    shown << page->ChannelTabs()->tabText(i);
+  }
+  QCOMPARE(shown, channels);
+  QCOMPARE(page->ChannelTabs()->currentIndex(), channel);
+  QCOMPARE(page->Panel()->Channel(), channel);
+
+  // While shown the page edits in the graph's crossover mode, on the selected output.
+  CFStatic* graph = view.Graph();
+  QCOMPARE(graph->GetMode(), int(CFStatic::kCrossover));
+  QCOMPARE(graph->Owner(), static_cast<QObject*>(page));
+  QCOMPARE(graph->CurrentOutput(), channel);
+
+  // Typed frequencies: the high-pass may reach the low-pass but not pass it, and the other
+  // way round; a refused value shows the filter's own again.
+  CAudio_Data& data = controller.Session().Data();
+  CFilter& high = data.GetOutput(channel).GetHighPass();
+  CFilter& low = data.GetOutput(channel).GetLowPass();
+  const int otherHigh = data.GetOutput(0).GetHighPass().GetFrequency();
+  const XOverDlg::Group& hpf = page->Panel()->GroupOf(Crossover::kHighPass);
+  const XOverDlg::Group& lpf = page->Panel()->GroupOf(Crossover::kLowPass);
+  const auto type = [](NumEdit* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  };
+  data.ClearAllMarks();
+  type(lpf.frequency, QStringLiteral("400"));
+  QCOMPARE(low.GetFrequency(), 400);
+  QCOMPARE(low.GetChanged(), 1);
+  const int highBefore = high.GetFrequency();
+  QVERIFY(highBefore < 400);
+  type(hpf.frequency, QStringLiteral("500"));
+  QCOMPARE(high.GetFrequency(), highBefore);
+  QCOMPARE(high.GetChanged(), 0);
+  QCOMPARE(hpf.frequency->text(), QString::number(highBefore));
+  type(hpf.frequency, QStringLiteral("400"));
+  QCOMPARE(high.GetFrequency(), 400);
+  QCOMPARE(high.GetChanged(), 1);
+  type(lpf.frequency, QStringLiteral("300"));
+  QCOMPARE(low.GetFrequency(), 400);
+  QCOMPARE(lpf.frequency->text(), QStringLiteral("400"));
+  QVERIFY(window->isVisible());  // Enter committed the fields and closed nothing
+
+  // The characteristic buttons: the pressed one changes nothing, another takes its place.
+  data.ClearAllMarks();
+  auto* pressed = qobject_cast<QPushButton*>(hpf.characteristic->button(high.GetCharacteristic()));
+  QVERIFY(pressed != nullptr && pressed->isChecked());
+  QTest::mouseClick(pressed, Qt::LeftButton);
+  QVERIFY(pressed->isChecked());
+  QCOMPARE(high.GetChanged(), 0);
+  const int otherCode = high.GetCharacteristic() == 1 ? 0 : 1;
+  auto* other = qobject_cast<QPushButton*>(hpf.characteristic->button(otherCode));
+  QVERIFY(other != nullptr);
+  QTest::mouseClick(other, Qt::LeftButton);
+  QCOMPARE(high.GetCharacteristic(), otherCode);
+  QCOMPARE(high.GetChanged(), 1);
+  QVERIFY(other->isChecked() && !pressed->isChecked());
+  // The slope list, from the keyboard: its last entry is 48 dB per octave.
+  lpf.slope->setFocus();
+  QTest::keyClick(lpf.slope, Qt::Key_End);
+  QCOMPARE(lpf.slope->currentText(), QStringLiteral("48dB"));
+  QCOMPARE(low.GetSlope(), 3);
+  QCOMPARE(data.GetOutput(0).GetHighPass().GetFrequency(), otherHigh);
+
+  // Another channel tab selects that output for the window and the graph.
+  ClickTab(page->ChannelTabs(), 0);
+  QCOMPARE(controller.Windows().CurrentSelection(Side::Output).channel, 0);
+  QCOMPARE(page->Panel()->Channel(), 0);
+  QCOMPARE(graph->CurrentOutput(), 0);
+  QCOMPARE(hpf.frequency->text(), QString::number(otherHigh));
+
+  // Another tab frees the graph; closing the window on the crossover tab does too.
+  ClickTab(tabs, row.TabOf(PageKind::kLimit));
+  QCOMPARE(graph->GetMode(), int(CFStatic::kOverview));
+  QVERIFY(graph->Owner() == nullptr);
+  ClickTab(tabs, row.TabOf(PageKind::kXover));
+  QCOMPARE(graph->GetMode(), int(CFStatic::kCrossover));
   QPointer<ChannelWindow> watched = window;
   QVERIFY(window->close());
   QTRY_VERIFY(watched.isNull());

@@ -1,5 +1,7 @@
 // EQ and crossover editing on the 4x8 screen against the virtual processor over loopback TCP:
 // what reaches the processor from a drag in the graph and from the editors' fields.
+#include <QButtonGroup>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
@@ -14,10 +16,12 @@
 #include "controls/XPStyleButton.h"
 #include "editors/ChannelWindows.h"
 #include "editors/EqPage.h"
+#include "editors/XOverPage.h"
 #include "filters/CFStatic.h"
 #include "filters/EQ.h"
 #include "filters/EQDlg.h"
 #include "filters/EqPopup.h"
+#include "filters/XOverDlg.h"
 #include "filters/XOverPopup.h"
 #include "model/Audio_Data.h"
 #include "screens/EditorPopups.h"
@@ -68,6 +72,7 @@ class EditorsLinkTest : public QObject {
   void eqFieldEditSendsOneWriteOfTheBand();
   void crossoverFieldEditSendsOneWriteOfTheOutput();
   void channelWindowEqPageEditsTheSelectedInput();
+  void channelWindowXOverPageEditsTheSelectedOutput();
 
  private:
   void WaitIdle();
@@ -215,6 +220,91 @@ void EditorsLinkTest::channelWindowEqPageEditsTheSelectedInput() {
     QCOMPARE(writes[i].substr(0, bandWrite.size()), bandWrite);
   }
   QCOMPARE(writes.back(), ExpectedWrite(data, false, 1, 2));
+}
+
+void EditorsLinkTest::channelWindowXOverPageEditsTheSelectedOutput() {
+  QTest::mouseClick(view_->OutputStrip(5).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  ChannelWindow* window = controller_->Windows().Window(Side::Output);
+  QVERIFY(window != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QTabBar* tabs = window->Tabs()->tabBar();
+  const int xoverTab = window->Row().TabOf(PageKind::kXover);
+  QCOMPARE(tabs->tabText(xoverTab), QStringLiteral("XOver"));
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(xoverTab).center());
+  auto* page = qobject_cast<XOverPage*>(window->Page(window->ShownPage()));
+  QVERIFY(page != nullptr);
+  QVERIFY(page->isVisible());
+  CFStatic* graph = view_->Graph();
+  QCOMPARE(graph->GetMode(), int(CFStatic::kCrossover));
+  QCOMPARE(graph->Owner(), static_cast<QObject*>(page));
+  QCOMPARE(graph->CurrentOutput(), 5);
+
+  CAudio_Data& data = controller_->Session().Data();
+  CFilter& high = data.GetOutput(5).GetHighPass();
+  const CFilter& low = data.GetOutput(5).GetLowPass();
+  const int highElement = CEQ::kOutputCount - 2;
+  const XOverDlg::Group& hpf = page->Panel()->GroupOf(Crossover::kHighPass);
+
+  // A typed high-pass: one write of output 6's high-pass.
+  std::size_t before = Writes(*sim_).size();
+  Type(hpf.frequency, QStringLiteral("120"));
+  WaitIdle();
+  std::vector<std::string> writes = Writes(*sim_);
+  QCOMPARE(writes.size(), before + 1);
+  QCOMPARE(high.GetFrequency(), 120);
+  QCOMPARE(writes.back(), ExpectedWrite(data, true, 5, highElement));
+
+  // Above the low-pass it is refused: the field shows 120 again and nothing is sent.
+  Type(page->Panel()->GroupOf(Crossover::kLowPass).frequency, QStringLiteral("1000"));
+  WaitIdle();
+  writes = Writes(*sim_);
+  QCOMPARE(low.GetFrequency(), 1000);
+  Type(hpf.frequency, QStringLiteral("1001"));
+  QTest::qWait(kQuietMs);
+  QCOMPARE(high.GetFrequency(), 120);
+  QCOMPARE(hpf.frequency->text(), QStringLiteral("120"));
+  QCOMPARE(Writes(*sim_).size(), writes.size());
+
+  // Another characteristic is one more write; the pressed one sends nothing.
+  QPushButton* bessel = hpf.buttons[2];
+  QCOMPARE(bessel->text(), QStringLiteral("Bessel"));
+  if (high.GetCharacteristic() == 1) {  // start from another characteristic than Bessel
+    QTest::mouseClick(hpf.buttons[0], Qt::LeftButton);
+    WaitIdle();
+  }
+  QPushButton* pressed = qobject_cast<QPushButton*>(hpf.characteristic->checkedButton());
+  QVERIFY(pressed != nullptr && pressed != bessel);
+  before = Writes(*sim_).size();
+  QTest::mouseClick(bessel, Qt::LeftButton);
+  WaitIdle();
+  QCOMPARE(high.GetCharacteristic(), 1);
+  QVERIFY(bessel->isChecked() && !pressed->isChecked());
+  writes = Writes(*sim_);
+  QCOMPARE(writes.size(), before + 1);
+  QCOMPARE(writes.back(), ExpectedWrite(data, true, 5, highElement));
+  QTest::mouseClick(bessel, Qt::LeftButton);
+  QTest::qWait(kQuietMs);
+  QCOMPARE(Writes(*sim_).size(), writes.size());
+
+  // Dragging the high-pass marker in the graph: the field follows and only it is sent.
+  const QPoint from = Centre(high.GetMarkerRect());
+  MoveTo(graph, from);
+  QTest::mousePress(graph, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 6; ++step) {
+    QTest::mouseMove(graph, from + QPoint(8 * step, 0));
+    QTest::qWait(15);
+  }
+  QTest::mouseRelease(graph, Qt::LeftButton, {}, from + QPoint(48, 0));
+  WaitIdle();
+  QVERIFY(high.GetFrequency() > 120);
+  QTRY_COMPARE(hpf.frequencySpin->GetValue(), high.GetFrequency());
+  writes = Writes(*sim_);
+  QVERIFY(writes.size() > before + 1);
+  const std::string highWrite = ExpectedWrite(data, true, 5, highElement);
+  for (std::size_t i = before + 1; i < writes.size(); ++i) {
+    QCOMPARE(writes[i].substr(0, 20), highWrite.substr(0, 20));  // same output and filter
+  }
+  QCOMPARE(writes.back(), highWrite);
 }
 
 QTEST_MAIN(EditorsLinkTest)

@@ -23,8 +23,12 @@
 #include "controls/PWEdit.h"
 #include "controls/XPStyleButton.h"
 #include "editors/ChannelWindows.h"
+#include "filters/CFStatic.h"
+#include "filters/EqPopup.h"
 #include "filters/PopupPlacement.h"
+#include "filters/XOverPopup.h"
 #include "programs/PasswordFile.h"
+#include "screens/EditorPopups.h"
 #include "screens/ModelScreen.h"
 #include "screens/ScreenController.h"
 #include "screens/ScreenLayout.h"
@@ -43,6 +47,8 @@ using korvex::testing::Choose;
 using korvex::testing::TypeInto;
 
 Q_DECLARE_METATYPE(korvex::ScreenModel)
+Q_DECLARE_METATYPE(korvex::ScreenIntent)
+Q_DECLARE_METATYPE(korvex::Side)
 
 namespace {
 
@@ -181,6 +187,8 @@ class SettingsDialogsTest : public QObject {
   void screenButtonsOpenTheirDialogs();
   void toneClosesTheInputChannelWindow_data();
   void toneClosesTheInputChannelWindow();
+  void signalGenHidesTheInputEditors_data();
+  void signalGenHidesTheInputEditors();
   void windowsAreKeptOnTheScreen_data();
   void windowsAreKeptOnTheScreen();
   void passwordDialogOpensAtItsPlaceOnTheScreen();
@@ -886,6 +894,67 @@ void SettingsDialogsTest::toneClosesTheInputChannelWindow() {
   QTest::mouseClick(view.InputStrip(0).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
   QVERIFY(controller.Windows().Window(Side::Input) != nullptr);
   QVERIFY(controller.Windows().Window(Side::Input)->isVisible());
+}
+
+void SettingsDialogsTest::signalGenHidesTheInputEditors_data() {
+  QTest::addColumn<Side>("side");
+  QTest::addColumn<ScreenIntent>("editor");
+  QTest::addColumn<bool>("stays");  // shown beside the generator dialog
+  QTest::newRow("input window") << Side::Input << ScreenIntent::DelayEditor << false;
+  QTest::newRow("input EQ") << Side::Input << ScreenIntent::EqEditor << false;
+  QTest::newRow("output window") << Side::Output << ScreenIntent::GainEditor << true;
+  QTest::newRow("output EQ") << Side::Output << ScreenIntent::EqEditor << true;
+  QTest::newRow("crossover") << Side::Output << ScreenIntent::XoverEditor << true;
+}
+
+void SettingsDialogsTest::signalGenHidesTheInputEditors() {
+  QFETCH(Side, side);
+  QFETCH(ScreenIntent, editor);
+  QFETCH(bool, stays);
+  // The 2x6 screen has the "Signal Gen" button.
+  ModelScreen view(ScreenLayoutFor(ScreenModel::k2x6));
+  view.show();
+  ScreenController controller(view);
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  const ModelScreen::Strip& strip = side == Side::Input ? view.InputStrip(1) : view.OutputStrip(2);
+  XPStyleButton* editorButton = strip.editors.at(editor);
+  QVERIFY(editorButton != nullptr && editorButton->isEnabled());
+  QTest::mouseClick(editorButton, Qt::LeftButton);
+  const auto shownEditor = [&]() -> QWidget* {
+    if (ChannelWindows::Handles(ScreenModel::k2x6, editor)) {
+      return controller.Windows().Window(side);
+    }
+    const EditorPopups& popups = *controller.Popups();
+    if (editor == ScreenIntent::XoverEditor) {
+      return popups.OutputXover();
+    }
+    return side == Side::Input ? static_cast<QWidget*>(popups.InputEq()) : popups.OutputEq();
+  };
+  QPointer<QWidget> opened = shownEditor();
+  QVERIFY(opened != nullptr && opened->isVisible());
+  CFStatic* graph = view.Graph();
+  const QObject* graphOwner = graph->Owner();
+
+  QTest::mouseClick(view.DialogButton(ScreenIntent::SignalGen), Qt::LeftButton);
+  auto* dialog = qobject_cast<ModeDlg*>(controller.Settings().Current());
+  QVERIFY(dialog != nullptr && dialog->isVisible());
+  QVERIFY(opened);  // hidden, not gone
+  QCOMPARE(opened->isVisible(), stays);
+  if (stays) {
+    QCOMPARE(graph->Owner(), graphOwner);
+  } else {
+    // A hidden editor gives the graph back.
+    QVERIFY(graph->Owner() == nullptr);
+    QCOMPARE(graph->GetMode(), int(CFStatic::kOverview));
+  }
+  QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+  QTRY_VERIFY(controller.Settings().Current() == nullptr);
+  QCOMPARE(controller.Session().Data().GetGenMode(), 0);
+
+  // Its button brings the same editor back.
+  QTest::mouseClick(editorButton, Qt::LeftButton);
+  QCOMPARE(shownEditor(), opened.data());
+  QVERIFY(opened->isVisible());
 }
 
 void SettingsDialogsTest::windowsAreKeptOnTheScreen_data() {

@@ -14,6 +14,7 @@
 #include "editors/LimitPage.h"
 #include "editors/MixerPage.h"
 #include "editors/NoiseGatePage.h"
+#include "editors/XOverPage.h"
 
 namespace korvex {
 
@@ -54,6 +55,11 @@ ChannelPage* MakeChannelPage(ChannelPageHost& host, const TabRow& tab, QWidget* 
     case PageKind::kEq:
       if (const auto* row = FindRow(EqPageRows(), tab.page)) {
         return new EqPage(host, *row, parent);
+      }
+      break;
+    case PageKind::kXover:
+      if (const auto* row = FindRow(XOverPageRows(), tab.page)) {
+        return new XOverPage(host, *row, parent);
       }
       break;
   }

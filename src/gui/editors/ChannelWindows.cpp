@@ -2,9 +2,8 @@
 
 #include "controls/OutSelLine.h"
 #include "editors/ChannelPage.h"
-#include "editors/EqPage.h"
+#include "editors/FilterPanelPage.h"
 #include "filters/CFStatic.h"
-#include "filters/EQDlg.h"
 #include "session/DeviceSession.h"
 
 namespace korvex {
@@ -75,30 +74,32 @@ void ChannelWindows::Open(Side side, int channel, ScreenIntent editor) {
 }
 
 void ChannelWindows::HideAll() {
-  for (ChannelWindow* window : {input_.data(), output_.data()}) {
-    if (window != nullptr) {
-      window->hide();
-    }
+  Hide(Side::Input);
+  Hide(Side::Output);
+}
+
+void ChannelWindows::Hide(Side side) {
+  if (ChannelWindow* window = Window(side)) {
+    window->hide();
   }
 }
 
-ChannelPage* ChannelWindows::ShownEqPage(Side side) const {
+FilterPanelPage* ChannelWindows::ShownFilterPage(Side side) const {
   const ChannelWindow* window = Window(side);
   if (window == nullptr || !window->isVisible()) {
     return nullptr;
   }
-  ChannelPage* page = window->Page(window->ShownPage());
-  return page != nullptr && page->Kind() == PageKind::kEq ? page : nullptr;
+  return qobject_cast<FilterPanelPage*>(window->Page(window->ShownPage()));
 }
 
-bool ChannelWindows::EqEdits(Side side, int channel) const {
-  const auto* page = qobject_cast<const EqPage*>(ShownEqPage(side));
-  return page != nullptr && page->Panel()->Channel() == channel;
+bool ChannelWindows::FiltersEdited(Side side, int channel) const {
+  const FilterPanelPage* page = ShownFilterPage(side);
+  return page != nullptr && page->EditedChannel() == channel;
 }
 
-void ChannelWindows::ReloadEq() {
+void ChannelWindows::ReloadFilterPages() {
   for (Side side : {Side::Input, Side::Output}) {
-    if (ChannelPage* page = ShownEqPage(side)) {
+    if (FilterPanelPage* page = ShownFilterPage(side)) {
       page->Refresh();
     }
   }

@@ -18,6 +18,7 @@ namespace korvex {
 class CFStatic;
 class COutSelLine;
 class DeviceSession;
+class FilterPanelPage;
 
 class ChannelWindows : public QObject, public ChannelPageHost {
   Q_OBJECT
@@ -36,10 +37,12 @@ class ChannelWindows : public QObject, public ChannelPageHost {
   void Open(Side side, int channel, ScreenIntent editor);
   // Hides the open windows (another editor takes their place); the next Open shows them again.
   void HideAll();
-  // Whether a shown window of `side` edits the EQ of `channel` on its "EQ" tab.
-  [[nodiscard]] bool EqEdits(Side side, int channel) const;
-  // Re-reads a shown "EQ" tab (after a read-back, a file load or a link-group copy).
-  void ReloadEq();
+  // Hides the window of `side` if it is open, the same way.
+  void Hide(Side side);
+  // Whether a shown window of `side` edits the filters of `channel` on its "EQ" or "XOver" tab.
+  [[nodiscard]] bool FiltersEdited(Side side, int channel) const;
+  // Re-reads a shown "EQ" or "XOver" tab (after a read-back, a file load or a link-group copy).
+  void ReloadFilterPages();
   // The crossover editor changed an output's high-pass frequency.
   void HighPassChanged(int output);
   // The open window of a side; null when it is closed.
@@ -69,8 +72,8 @@ class ChannelWindows : public QObject, public ChannelPageHost {
  private:
   // The page of a block button; none for the editors that are not pages (EQ, crossover, ...).
   [[nodiscard]] static std::optional<PageKind> KindOf(ScreenIntent editor);
-  // The shown page of the window of `side` when it is a visible "EQ" tab; null otherwise.
-  [[nodiscard]] ChannelPage* ShownEqPage(Side side) const;
+  // The shown page of the window of `side` when it is a visible filter tab; null otherwise.
+  [[nodiscard]] FilterPanelPage* ShownFilterPage(Side side) const;
 
   DeviceSession& session_;
   QWidget& screen_;

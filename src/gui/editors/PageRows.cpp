@@ -71,6 +71,12 @@ constexpr std::array kEqRows{
     EqPageRow{"Dsp48OutPutEQDlg", Outputs(8, "CH", true)},
 };
 
+constexpr std::array kXOverRows{
+    XOverPageRow{"Dsp24XOverDlg", Outputs(4, "CH_")},
+    XOverPageRow{"Dsp26XOverDlg", Outputs(6, "CH_")},
+    XOverPageRow{"Dsp48XoverDlg", Outputs(8, "CH", true)},
+};
+
 constexpr std::array<bool, 4> Screens(bool s24, bool s26, bool s36, bool s48) {
   return {s24, s26, s36, s48};
 }
@@ -91,6 +97,10 @@ constexpr TabRow Mixer(std::string_view caption, std::string_view page) {
 constexpr TabRow Eq(std::string_view page) {
   return {"EQ", PageKind::kEq, page};
 }
+// The output windows' crossover tab follows the EQ tab.
+constexpr TabRow XOver(std::string_view page) {
+  return {"XOver", PageKind::kXover, page};
+}
 
 constexpr int kSmallY = 450;
 constexpr int kSmallInputX = 200;
@@ -106,24 +116,26 @@ constexpr std::array kWindowRows{
                      kSmallInputX,
                      false,
                      kSmallY},
-    ChannelWindowRow{"Dsp24OutPutDlg",
-                     Screens(true, false, false, false),
-                     Side::Output,
-                     {Mixer("Mixer", "Dsp24MixerDlg"), Gain("Dsp24OutGainDlg"),
-                      Delay("Dsp24OutDelayDlg"), Limit("Dsp24LimitDlg"), Eq("Dsp24OutEQDlg")},
-                     5,
-                     kSmallOutputX,
-                     false,
-                     kSmallY},
-    ChannelWindowRow{"Dsp26OutPutDlg",
-                     Screens(false, true, false, false),
-                     Side::Output,
-                     {Mixer("Mixer", "Dsp26MixerDlg"), Gain("Dsp26OutGainDlg"),
-                      Delay("Dsp26OutDelayDlg"), Limit("Dsp26OutLimitDlg"), Eq("Dsp26OutEQDlg")},
-                     5,
-                     kSmallOutputX,
-                     false,
-                     kSmallY},
+    ChannelWindowRow{
+        "Dsp24OutPutDlg",
+        Screens(true, false, false, false),
+        Side::Output,
+        {Mixer("Mixer", "Dsp24MixerDlg"), Gain("Dsp24OutGainDlg"), Delay("Dsp24OutDelayDlg"),
+         Limit("Dsp24LimitDlg"), Eq("Dsp24OutEQDlg"), XOver("Dsp24XOverDlg")},
+        6,
+        kSmallOutputX,
+        false,
+        kSmallY},
+    ChannelWindowRow{
+        "Dsp26OutPutDlg",
+        Screens(false, true, false, false),
+        Side::Output,
+        {Mixer("Mixer", "Dsp26MixerDlg"), Gain("Dsp26OutGainDlg"), Delay("Dsp26OutDelayDlg"),
+         Limit("Dsp26OutLimitDlg"), Eq("Dsp26OutEQDlg"), XOver("Dsp26XOverDlg")},
+        6,
+        kSmallOutputX,
+        false,
+        kSmallY},
     ChannelWindowRow{"Dsp36InPutDlg",
                      Screens(false, false, true, false),
                      Side::Input,
@@ -132,15 +144,16 @@ constexpr std::array kWindowRows{
                      kSmallInputX,
                      false,
                      kSmallY},
-    ChannelWindowRow{"Dsp36OutPutDlg",
-                     Screens(false, false, true, false),
-                     Side::Output,
-                     {Mixer("Mixer", "Dsp36MixerDlg"), Gain("Dsp26OutGainDlg"),
-                      Delay("Dsp26OutDelayDlg"), Limit("Dsp26OutLimitDlg"), Eq("Dsp26OutEQDlg")},
-                     5,
-                     kSmallOutputX,
-                     false,
-                     kSmallY},
+    ChannelWindowRow{
+        "Dsp36OutPutDlg",
+        Screens(false, false, true, false),
+        Side::Output,
+        {Mixer("Mixer", "Dsp36MixerDlg"), Gain("Dsp26OutGainDlg"), Delay("Dsp26OutDelayDlg"),
+         Limit("Dsp26OutLimitDlg"), Eq("Dsp26OutEQDlg"), XOver("Dsp26XOverDlg")},
+        6,
+        kSmallOutputX,
+        false,
+        kSmallY},
     ChannelWindowRow{"Dsp48InPutDlg",
                      Screens(false, false, false, true),
                      Side::Input,
@@ -154,19 +167,20 @@ constexpr std::array kWindowRows{
                      240,
                      260,
                      240},
-    ChannelWindowRow{"Dsp48OutPutDlg",
-                     Screens(false, false, false, true),
-                     Side::Output,
-                     {Mixer("Source", "Dsp48OutMixerDlg"), Gain("Dsp48OutGainDlg"),
-                      Delay("Dsp48OutDelayDlg"), Limit("Dsp48OutLimtDlg"), Eq("Dsp48OutPutEQDlg")},
-                     5,
-                     kMainOffsetX,
-                     true,
-                     400,
-                     528,
-                     300,
-                     752,
-                     300},
+    ChannelWindowRow{
+        "Dsp48OutPutDlg",
+        Screens(false, false, false, true),
+        Side::Output,
+        {Mixer("Source", "Dsp48OutMixerDlg"), Gain("Dsp48OutGainDlg"), Delay("Dsp48OutDelayDlg"),
+         Limit("Dsp48OutLimtDlg"), Eq("Dsp48OutPutEQDlg"), XOver("Dsp48XoverDlg")},
+        6,
+        kMainOffsetX,
+        true,
+        400,
+        528,
+        300,
+        752,
+        300},
 };
 
 }  // namespace
@@ -202,6 +216,9 @@ std::span<const GatePageRow> GatePageRows() {
 }
 std::span<const EqPageRow> EqPageRows() {
   return kEqRows;
+}
+std::span<const XOverPageRow> XOverPageRows() {
+  return kXOverRows;
 }
 std::span<const ChannelWindowRow> ChannelWindowRows() {
   return kWindowRows;

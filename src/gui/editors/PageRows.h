@@ -14,7 +14,7 @@
 
 namespace korvex {
 
-enum class PageKind { kGain, kDelay, kLimit, kMixer, kGate, kEq };
+enum class PageKind { kGain, kDelay, kLimit, kMixer, kGate, kEq, kXover };
 
 // How an edit of one channel reaches the columns of the channels linked with it.
 enum class LinkRule {
@@ -75,12 +75,15 @@ struct GatePageRow {
   ColumnSet columns;
 };
 
-// The parametric EQ of one side's channels, one channel at a time (named after the family's EQ
-// popup, whose panel it embeds).
-struct EqPageRow {
+// A filter panel of one side's channels, one channel at a time: the parametric EQ (named after
+// the family's EQ popup, whose panel it embeds) or the outputs' crossover (named after the
+// family's crossover popup).
+struct FilterPageRow {
   std::string_view module;
   ColumnSet channels;  // the channel tabs above the panel
 };
+using EqPageRow = FilterPageRow;
+using XOverPageRow = FilterPageRow;
 
 struct TabRow {
   std::string_view caption;
@@ -92,7 +95,7 @@ struct ChannelWindowRow {
   std::string_view module;
   std::array<bool, 4> screens{};  // served screens, by ScreenModel
   Side side = Side::Input;
-  std::array<TabRow, 5> tabs{};
+  std::array<TabRow, 6> tabs{};
   int tabCount = 0;
   // Placement on creation: x is taken from the main window's left edge when `xFromMain` is
   // set; a size of 0 x 0 keeps the window's own size.
@@ -115,6 +118,7 @@ struct ChannelWindowRow {
 [[nodiscard]] std::span<const MixerPageRow> MixerPageRows();
 [[nodiscard]] std::span<const GatePageRow> GatePageRows();
 [[nodiscard]] std::span<const EqPageRow> EqPageRows();
+[[nodiscard]] std::span<const XOverPageRow> XOverPageRows();
 [[nodiscard]] std::span<const ChannelWindowRow> ChannelWindowRows();
 
 // The row of a module name; null when no row has that name.

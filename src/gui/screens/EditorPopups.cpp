@@ -59,13 +59,18 @@ void EditorPopups::Open(Side side, int channel, ScreenIntent editor) {
 }
 
 void EditorPopups::HideAll() {
-  for (EqPopup* popup : {inputEq_.get(), outputEq_.get()}) {
-    if (popup != nullptr && popup->isVisible()) {
-      popup->HideEditor();
-    }
+  HideInputEq();
+  if (outputEq_ && outputEq_->isVisible()) {
+    outputEq_->HideEditor();
   }
   if (outputXover_ && outputXover_->isVisible()) {
     outputXover_->HideEditor();
+  }
+}
+
+void EditorPopups::HideInputEq() {
+  if (inputEq_ && inputEq_->isVisible()) {
+    inputEq_->HideEditor();
   }
 }
 

@@ -28,6 +28,8 @@ class EditorPopups : public QObject {
   void Open(Side side, int channel, ScreenIntent editor);
   // Gives the graph back and hides every popup.
   void HideAll();
+  // The same for the inputs' EQ popup only.
+  void HideInputEq();
   // Re-reads the channels of the shown popup.
   void Reload();
   // Whether the shown EQ popup of `side` edits `channel`.

@@ -92,7 +92,7 @@ ScreenController::ScreenController(ModelScreen& view, QObject* parent)
     session_.TogglePolarity(side == Side::Output, channel);
   });
   connect(&view_, &ModelScreen::channelSelectRequested, this, [this](Side side, int channel) {
-    if (popups_->EqEdits(side, channel) || channelWindows_->EqEdits(side, channel)) {
+    if (popups_->EqEdits(side, channel) || channelWindows_->FiltersEdited(side, channel)) {
       return;  // the channel being edited stays shown
     }
     if (side == Side::Output) {
@@ -410,6 +410,12 @@ void ScreenController::OnDialog(ScreenIntent dialog) {
     case ScreenIntent::Copy:
       programs_->ShowCopyDialog();
       break;
+    case ScreenIntent::SignalGen:
+      // The generator replaces the inputs: their editors go out of the way before its dialog
+      // opens (the settings dialogs open it), the outputs' editors stay.
+      channelWindows_->Hide(Side::Input);
+      popups_->HideInputEq();
+      break;
     default:
       break;
   }
@@ -521,7 +527,7 @@ void ScreenController::RefreshView() {
 void ScreenController::RefreshGraph() {
   view_.Graph()->Redraw();
   popups_->Reload();
-  channelWindows_->ReloadEq();
+  channelWindows_->ReloadFilterPages();
 }
 
 }  // namespace korvex
