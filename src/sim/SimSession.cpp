@@ -11,12 +11,6 @@ namespace {
 constexpr std::size_t kRecentLimit = 2 * FrameAssembler::kBufferSize;
 constexpr int kBitsPerByte = 10;  // start, 8 data bits, stop
 
-std::vector<std::uint8_t> WithPreamble(std::span<const std::uint8_t> frame) {
-  std::vector<std::uint8_t> bytes(kPreambleLength, kPreambleByte);
-  bytes.insert(bytes.end(), frame.begin(), frame.end());
-  return bytes;
-}
-
 }  // namespace
 
 SimSession::SimSession(SimDevice& device, std::mutex& deviceMutex, const SimFaults& faults,

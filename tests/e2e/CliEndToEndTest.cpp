@@ -119,10 +119,18 @@ TEST_F(CliTest, WriteToASlotStoresTheProgramAndDeleteRemovesIt) {
             std::string::npos);
 }
 
+// "P1".."P30". Appended rather than `"P" + std::to_string(...)`, which GCC 12 at -O3 reports as
+// an overlapping copy (a known false -Wrestrict).
+std::string SlotName(int slot) {
+  std::string name = "P";
+  name += std::to_string(slot + 1);
+  return name;
+}
+
 TEST_F(CliTest, BackupAndRestoreRoundTripAllThirtyPrograms) {
   SimDeviceState state;
   for (int slot = 0; slot < 30; ++slot) {
-    state.programs[static_cast<std::size_t>(slot)].name = "P" + std::to_string(slot + 1);
+    state.programs[static_cast<std::size_t>(slot)].name = SlotName(slot);
     state.programs[static_cast<std::size_t>(slot)].outputs[3][layout::kOutSource] =
         static_cast<std::uint8_t>(slot % 16);
   }
@@ -139,7 +147,7 @@ TEST_F(CliTest, BackupAndRestoreRoundTripAllThirtyPrograms) {
   const SimDeviceState after = sim->State();
   for (int slot = 0; slot < 30; ++slot) {
     const auto& program = after.programs[static_cast<std::size_t>(slot)];
-    EXPECT_EQ(program.name.substr(0, 3).find("P" + std::to_string(slot + 1)), 0u) << slot;
+    EXPECT_EQ(program.name.substr(0, 3).find(SlotName(slot)), 0u) << slot;
     EXPECT_EQ(program.outputs[3][layout::kOutSource], slot % 16) << slot;
   }
 }

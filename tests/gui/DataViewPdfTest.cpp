@@ -26,8 +26,7 @@ DataViewTable NumberedTable(int rows) {
   for (int r = 0; r < rows; ++r) {
     std::vector<std::string> row;
     for (int c = 0; c < 3; ++c) {
-      row.push_back("r" + QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0')).toStdString() + "c" +
-                    std::to_string(c));
+      row.push_back(QStringLiteral("r%1c%2").arg(r, 4, 10, QLatin1Char('0')).arg(c).toStdString());
     }
     table.cells.push_back(std::move(row));
   }

@@ -305,6 +305,7 @@ void DataViewTest::dataViewButtonOpensTheProgramOfTheScreen() {
   QTest::mouseClick(button, Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(controller.DataView().Dialog() != nullptr, 2000);
   DataViewDlg* dialog = controller.DataView().Dialog();
+  QVERIFY(dialog != nullptr);
   QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 2000);
   QCOMPARE(dialog->windowTitle(), QStringLiteral("DataView"));
   QCOMPARE(dialog->List()->model()->columnCount(), columns);

@@ -188,7 +188,8 @@ void ProgramsLinkTest::storeRecallAndDeleteThroughTheProgramDialog() {
 void ProgramsLinkTest::allProgramsToABankFileAndBack() {
   SimDeviceState state;
   for (int k = 0; k < 30; ++k) {
-    state.programs[static_cast<std::size_t>(k)].name = "P" + std::to_string(k + 1);
+    state.programs[static_cast<std::size_t>(k)].name =
+        QStringLiteral("P%1").arg(k + 1).toStdString();
     state.programs[static_cast<std::size_t>(k)]
         .outputs[static_cast<std::size_t>(k % 8)][layout::kOutOn] = 0;
   }
@@ -223,7 +224,7 @@ void ProgramsLinkTest::allProgramsToABankFileAndBack() {
   // Down: an edited bank file to the processor. The transfer box stays up until the last
   // request has been sent.
   for (std::size_t k = 0; k < bank->size(); ++k) {
-    (*bank)[k].name = "Q" + std::to_string(k + 1);
+    (*bank)[k].name = QStringLiteral("Q%1").arg(k + 1).toStdString();
     (*bank)[k].outputs[k % 8].on = 1;
     (*bank)[k].inputs[k % 4].on = 0;
     // A channel write carries threshold 0 for a disabled gate, so that is what comes back.

@@ -1,5 +1,6 @@
 #include "base/Frame.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace korvex {
@@ -26,6 +27,14 @@ std::vector<std::uint8_t> BuildFrame(const FrameHeader& header,
   frame.push_back(CheckByte(std::span(frame).subspan(1)));
   frame.push_back(kEndByte);
   return frame;
+}
+
+std::vector<std::uint8_t> WithPreamble(std::span<const std::uint8_t> frame) {
+  // Sized once and filled in place (GCC 12 misreads a range insert behind the preamble as an
+  // out-of-bounds move).
+  std::vector<std::uint8_t> bytes(kPreambleLength + frame.size(), kPreambleByte);
+  std::ranges::copy(frame, bytes.begin() + kPreambleLength);
+  return bytes;
 }
 
 }  // namespace korvex

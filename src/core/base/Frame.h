@@ -70,4 +70,7 @@ struct FrameHeader {
 [[nodiscard]] std::vector<std::uint8_t> BuildFrame(const FrameHeader& header,
                                                    std::span<const std::uint8_t> payload);
 
+// The bytes that go on the wire for a request: the preamble, then `frame`.
+[[nodiscard]] std::vector<std::uint8_t> WithPreamble(std::span<const std::uint8_t> frame);
+
 }  // namespace korvex

@@ -127,9 +127,7 @@ bool ClientSocket::SendFrame(std::span<const std::uint8_t> frame) {
   }
   // One write for preamble and frame: the bytes on the wire are the same, and a lone
   // three-byte segment would hold the frame back behind the peer's delayed acknowledgement.
-  std::vector<std::uint8_t> bytes(kPreambleLength, kPreambleByte);
-  bytes.insert(bytes.end(), frame.begin(), frame.end());
-  return SendAll(bytes);
+  return SendAll(WithPreamble(frame));
 }
 
 void ClientSocket::DiscardGreeting() {

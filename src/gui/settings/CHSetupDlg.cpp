@@ -50,9 +50,9 @@ QLineEdit* CHSetupDlg::AddField(int row, int column, const QString& caption, boo
   auto* field = new QLineEdit(this);
   field->setObjectName(caption);
   field->setMaxLength(kNameLength);
-  const CAudio_Data& data = session_.Data();
+  const CAudio_Data& audio = session_.Data();
   field->setText(
-      FromName(isOutput ? data.GetOutput(channel).GetName() : data.GetInput(channel).GetName()));
+      FromName(isOutput ? audio.GetOutput(channel).GetName() : audio.GetInput(channel).GetName()));
   field->setModified(false);
   label->setVisible(shown);
   field->setVisible(shown);

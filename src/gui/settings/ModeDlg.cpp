@@ -49,10 +49,10 @@ ModeDlg::ModeDlg(DeviceSession& session, QWidget* parent) : QDialog(parent), ses
   }
   layout->addLayout(buttons);
 
-  const CAudio_Data& data = session_.Data();
-  const int mode = std::clamp(data.GetGenMode(), kNormal, kTone);
+  const CAudio_Data& audio = session_.Data();
+  const int mode = std::clamp(audio.GetGenMode(), kNormal, kTone);
   modes_->button(mode)->setChecked(true);
-  frequency_->SetValue(data.GetGenFrequency());
+  frequency_->SetValue(audio.GetGenFrequency());
   frequency_->setReadOnly(mode != kTone);
 
   connect(modes_, &QButtonGroup::idClicked, this, &ModeDlg::OnModeClicked);
@@ -80,8 +80,8 @@ void ModeDlg::Apply() {
   const int mode = ChosenMode();
   frequency_->Commit();  // typing still in the field counts, clamped to the range
   const int typed = frequency_->GetValue();
-  const CAudio_Data& data = session_.Data();
-  if (mode == data.GetGenMode() && typed == data.GetGenFrequency()) {
+  const CAudio_Data& audio = session_.Data();
+  if (mode == audio.GetGenMode() && typed == audio.GetGenFrequency()) {
     return;
   }
   session_.ApplyGenerator(mode, typed);

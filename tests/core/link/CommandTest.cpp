@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"Network4x8", SendPolicy::Network4x8(), LinkMode::Network, {1, 21}, 42, 0},
         RetryCase{"SerialSmall", SendPolicy::SerialSmall(), LinkMode::Serial, {1, 21}, 42, 0},
         RetryCase{"Serial2x6", SendPolicy::Serial2x6(), LinkMode::Serial, {1}, 12, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CommandTest, GiveUpMessagesAreTheLinkSpecificTexts) {
   EXPECT_EQ(SendPolicy::Serial4x8().giveUpMessage, "Unable to Open COM-Port!");
@@ -323,7 +323,7 @@ TEST_F(CommandTest, DeviceSettingBytesReachTheReadBackDataAndItem22EndsTheSettin
 
 TEST_F(CommandTest, InterfaceTextsAreSanitisedAndTrimmedOnBothSides) {
   Bytes payload;
-  for (const std::string& t : {"  Main Hall", "Stage\x01Left  ", "", "12345678901234567890"}) {
+  for (const char* t : {"  Main Hall", "Stage\x01Left  ", "", "12345678901234567890"}) {
     const Bytes field = Text(t, 20);
     payload.insert(payload.end(), field.begin(), field.end());
   }

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                                }(),
                                1},
                       SyncCase{"EmptyChunk", {{}}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FrameAssembler, DecodesHeaderAndPayload) {
   const Bytes payload = {9, 8, 7};

@@ -31,5 +31,14 @@ TEST(BuildFrame, RefusesPayloadOverTwoHundredFiftyFiveBytes) {
   EXPECT_THROW((void)BuildFrame({}, big), std::invalid_argument);
 }
 
+TEST(WithPreamble, PutsThreePreambleBytesBeforeTheWholeFrame) {
+  const Bytes frame = BuildFrame({command::kWrite, 1, 0, block::kInput, 2, 8, 0}, Bytes(8, 0x11));
+  const Bytes wire = WithPreamble(frame);
+  ASSERT_EQ(wire.size(), frame.size() + 3);
+  EXPECT_EQ(Bytes(wire.begin(), wire.begin() + 3), Bytes(3, 0x5B));
+  EXPECT_EQ(Bytes(wire.begin() + 3, wire.end()), frame);
+  EXPECT_EQ(WithPreamble({}), Bytes(3, 0x5B));
+}
+
 }  // namespace
 }  // namespace korvex

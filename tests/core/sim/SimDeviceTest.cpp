@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {'S', 'u', 'b', 0, 0, 0, 0, 0},
                        72,
                        {'S', 'u', 'b', 0, 0, 0, 0, 0}}),
-    [](const testing::TestParamInfo<ParameterWrite>& info) { return info.param.what; });
+    [](const testing::TestParamInfo<ParameterWrite>& testInfo) { return testInfo.param.what; });
 
 TEST(SimDevice, WholeChannelWritesReplaceTheChannel) {
   SimDevice device;

@@ -31,9 +31,7 @@ inline std::vector<std::uint8_t> ReadFrame(int slot, int block, int index, int p
 
 // What goes on the wire for a request: the preamble, then the frame.
 inline std::vector<std::uint8_t> Wire(const std::vector<std::uint8_t>& frame) {
-  std::vector<std::uint8_t> bytes(kPreambleLength, kPreambleByte);
-  bytes.insert(bytes.end(), frame.begin(), frame.end());
-  return bytes;
+  return WithPreamble(frame);
 }
 
 inline SimRequest Request(const std::vector<std::uint8_t>& frame) {
