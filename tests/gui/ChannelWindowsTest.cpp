@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "EditorTestSteps.h"
+#include "GuardedWindow.h"
 #include "LinkedScreen.h"
 #include "SimServer.h"
 #include "controls/Fader.h"
@@ -581,16 +582,15 @@ void ChannelWindowsTest::channelWindowsAndPopupsTakeTurns() {
   QTest::mouseClick(view_->OutputStrip(1).editors.at(ScreenIntent::DelayEditor), Qt::LeftButton);
   QPointer<ChannelWindow> inputs = windows.Window(Side::Input);
   QPointer<ChannelWindow> outputs = windows.Window(Side::Output);
-  QVERIFY(inputs && outputs);
-  QVERIFY(inputs->isVisible() && outputs->isVisible());  // the two windows stay side by side
+  // the two windows stay side by side
+  QVERIFY(testing::ExistsAndShown(inputs) && testing::ExistsAndShown(outputs));
 
   // An EQ popup hides both windows and opens no page of its own in them.
   QTest::mouseClick(view_->OutputStrip(2).editors.at(ScreenIntent::EqEditor), Qt::LeftButton);
   EqPopup* popup = controller_->Popups()->OutputEq();
   QVERIFY(popup != nullptr && popup->isVisible());
   QCOMPARE(popup->Channel(), 2);
-  QVERIFY(inputs && outputs);
-  QVERIFY(!inputs->isVisible() && !outputs->isVisible());
+  QVERIFY(testing::ExistsAndHidden(inputs) && testing::ExistsAndHidden(outputs));
   QCOMPARE(outputs->Page(outputs->ShownPage())->Kind(), PageKind::kDelay);
   QCOMPARE(view_->Graph()->Owner(), static_cast<QObject*>(popup));
 

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "DialogDriving.h"
+#include "GuardedWindow.h"
 #include "app/KorvexLink.h"
 #include "app/MainFrm.h"
 #include "base/Frame.h"
@@ -885,7 +886,8 @@ void SettingsDialogsTest::toneClosesTheInputChannelWindow() {
   QCOMPARE(controller.Session().Data().GetGenMode(), mode);
   QCOMPARE(!inputs.isNull(), inputWindowStays);
   QCOMPARE(controller.Windows().Window(Side::Input) != nullptr, inputWindowStays);
-  QVERIFY(outputs && outputs->isVisible());  // the outputs are not touched by the generator
+  // the outputs are not touched by the generator
+  QVERIFY(testing::ExistsAndShown(outputs));
 
   // Back to "Normal": the input buttons open the window again.
   Choose(dialog->ModeButton(ModeDlg::kNormal));

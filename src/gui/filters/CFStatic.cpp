@@ -254,6 +254,12 @@ void CFStatic::SetOwner(QObject* owner) {
   owner_ = owner;
 }
 
+// Out of line: inlined into a caller's comparison, GCC 12 reports QPointer's own null check as a
+// possible null dereference.
+QObject* CFStatic::Owner() const {
+  return owner_;
+}
+
 void CFStatic::SetMode(int mode) {
   EndDrag();
   selected_ = nullptr;

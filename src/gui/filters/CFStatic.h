@@ -83,7 +83,7 @@ class CFStatic : public QWidget {
 
   // The editor told about drags; null: nobody (drags still change the filters).
   void SetOwner(QObject* owner);
-  [[nodiscard]] QObject* Owner() const { return owner_; }
+  [[nodiscard]] QObject* Owner() const;
   void SetMode(int mode);
   [[nodiscard]] int GetMode() const { return mode_; }
   void SetCurrentInput(int input);
