@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "korvexlink-cli: --slot-b must be 1 to 30\n"},
         DiffUsageCase{"csv", "diff {a} {a} --format csv",
                       "korvexlink-cli: --format must be text or json\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace korvex

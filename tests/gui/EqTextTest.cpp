@@ -139,6 +139,7 @@ void EqTextTest::importShowsTheResultFirstAndTheProcessorGetsItOnImport() {
 
   QTRY_VERIFY(popup.TextActions().OpenImport() != nullptr);
   EqImportDlg* dialog = popup.TextActions().OpenImport();
+  QVERIFY(dialog != nullptr);
   QTRY_VERIFY(dialog->isVisible());
   QCOMPARE(dialog->windowTitle(), QStringLiteral("Import EQ"));
   const QStringList details = dialog->Details().split(QLatin1Char('\n'));

@@ -301,6 +301,7 @@ const std::vector<std::pair<const char*, Row>>& EditRows() {
           QTest::mouseClick(popup->ImportButton(), Qt::LeftButton);
           QTRY_VERIFY(popup->TextActions().OpenImport() != nullptr);
           EqImportDlg* dialog = popup->TextActions().OpenImport();
+          QVERIFY(dialog != nullptr);
           QTRY_VERIFY(dialog->isVisible());
           QTest::mouseClick(dialog->ImportButton(), Qt::LeftButton);
         },

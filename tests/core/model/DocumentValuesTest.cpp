@@ -171,7 +171,7 @@ TEST_P(DocumentValuesEdit, UndoAndRedoRestoreExactlyWithOneWritePerChangedParame
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, DocumentValuesEdit, ::testing::ValuesIn(EditCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DocumentValues, RestoringTheSameValuesSendsNothing) {
   CKorvexLinkDoc doc;
