@@ -933,15 +933,16 @@ void SettingsDialogsTest::signalGenHidesTheInputEditors() {
     return side == Side::Input ? static_cast<QWidget*>(popups.InputEq()) : popups.OutputEq();
   };
   QPointer<QWidget> opened = shownEditor();
-  QVERIFY(opened != nullptr && opened->isVisible());
+  QVERIFY(korvex::testing::ExistsAndShown(opened));
   CFStatic* graph = view.Graph();
   const QObject* graphOwner = graph->Owner();
 
   QTest::mouseClick(view.DialogButton(ScreenIntent::SignalGen), Qt::LeftButton);
   auto* dialog = qobject_cast<ModeDlg*>(controller.Settings().Current());
   QVERIFY(dialog != nullptr && dialog->isVisible());
-  QVERIFY(opened);  // hidden, not gone
-  QCOMPARE(opened->isVisible(), stays);
+  // Hidden or still shown, never gone.
+  QVERIFY(stays ? korvex::testing::ExistsAndShown(opened)
+                : korvex::testing::ExistsAndHidden(opened));
   if (stays) {
     QCOMPARE(graph->Owner(), graphOwner);
   } else {
@@ -956,7 +957,7 @@ void SettingsDialogsTest::signalGenHidesTheInputEditors() {
   // Its button brings the same editor back.
   QTest::mouseClick(editorButton, Qt::LeftButton);
   QCOMPARE(shownEditor(), opened.data());
-  QVERIFY(opened->isVisible());
+  QVERIFY(korvex::testing::ExistsAndShown(opened));
 }
 
 void SettingsDialogsTest::windowsAreKeptOnTheScreen_data() {
