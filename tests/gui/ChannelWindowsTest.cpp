@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,6 +20,7 @@
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/OutSelLine.h"
+#include "controls/SxGroupBox.h"
 #include "controls/XPStyleButton.h"
 #include "editors/ChannelPage.h"
 #include "editors/ChannelWindows.h"
@@ -96,6 +98,8 @@ class ChannelWindowsTest : public QObject {
   void eqTabEditsTheSelectedChannel();
   void xoverTabEditsTheSelectedOutput_data();
   void xoverTabEditsTheSelectedOutput();
+  void xoverTabShowsEveryTextWhole_data();
+  void xoverTabShowsEveryTextWhole();
   void outputGainTabShowsTheSelectedOutputInTheGraph();
   void channelWindowsAndPopupsTakeTurns();
   void temperatureSendsOnlyItsSystemItem();
@@ -558,6 +562,59 @@ void ChannelWindowsTest::xoverTabEditsTheSelectedOutput() {
   QTRY_VERIFY(watched.isNull());
   QCOMPARE(graph->GetMode(), int(CFStatic::kOverview));
   QVERIFY(graph->Owner() == nullptr);
+}
+
+void ChannelWindowsTest::xoverTabShowsEveryTextWhole_data() {
+  QTest::addColumn<ScreenModel>("model");
+  QTest::newRow("2x4") << ScreenModel::k2x4;
+  QTest::newRow("2x6") << ScreenModel::k2x6;
+  QTest::newRow("3x6") << ScreenModel::k3x6;
+  QTest::newRow("4x8") << ScreenModel::k4x8;
+}
+
+void ChannelWindowsTest::xoverTabShowsEveryTextWhole() {
+  QFETCH(ScreenModel, model);
+  ModelScreen view(ScreenLayoutFor(model));
+  view.show();
+  ScreenController controller(view);
+  QTest::mouseClick(view.OutputStrip(0).editors.at(ScreenIntent::GainEditor), Qt::LeftButton);
+  ChannelWindow* window = controller.Windows().Window(Side::Output);
+  QVERIFY(window != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  ClickTab(window->Tabs()->tabBar(), window->Row().TabOf(PageKind::kXover));
+  auto* page = qobject_cast<XOverPage*>(window->Page(window->ShownPage()));
+  QVERIFY(page != nullptr && page->isVisible());
+
+  for (Crossover which : {Crossover::kHighPass, Crossover::kLowPass}) {
+    const XOverDlg::Group& group = page->Panel()->GroupOf(which);
+    QComboBox* slope = group.slope;
+    QVERIFY(slope->isVisible());
+    QCOMPARE(slope->count(), 4);
+    // Every slope text fits the list's text field, wherever the style puts it.
+    QStyleOptionComboBox option;
+    option.initFrom(slope);
+    option.editable = slope->isEditable();
+    option.frame = slope->hasFrame();
+    const QRect field = slope->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, slope);
+    for (int i = 0; i < slope->count(); ++i) {
+      const QString text = slope->itemText(i);
+      QVERIFY2(slope->fontMetrics().horizontalAdvance(text) <= field.width(),
+               qPrintable(QStringLiteral("\"%1\" in %2 pixels").arg(text).arg(field.width())));
+    }
+    // The group holds its controls whole: nothing is cut at its edges or pressed below the
+    // size it needs.
+    const QRect inside = group.box->rect();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{group.frequency, group.frequencySpin, slope,
+                                         group.buttons[0], group.buttons[1], group.buttons[2]}) {
+      QVERIFY2(inside.contains(control->geometry()), control->metaObject()->className());
+    }
+    for (QPushButton* button : group.buttons) {
+      QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->text()));
+    }
+    QVERIFY(slope->width() >= slope->minimumSizeHint().width());
+  }
 }
 
 void ChannelWindowsTest::outputGainTabShowsTheSelectedOutputInTheGraph() {

@@ -45,7 +45,8 @@ XOverDlg::XOverDlg(QWidget* parent) : QWidget(parent) {
 void XOverDlg::BuildGroup(Crossover which, const QString& title) {
   Group& g = GroupFor(which);
   g.box = new SxGroupBox(title, this);
-  g.box->setFixedSize(200, 110);
+  // The group is as large as its controls ask, so the slope list shows its longest text.
+  g.box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* grid = new QGridLayout(g.box);
   grid->setContentsMargins(6, 18, 6, 6);
   g.frequency = new NumEdit(g.box);
@@ -62,6 +63,8 @@ void XOverDlg::BuildGroup(Crossover which, const QString& title) {
   for (int s = 0; s < 4; ++s) {
     g.slope->addItem(QString::fromStdString(CrossoverSlopeText(s)));
   }
+  g.slope->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  g.slope->setMinimumWidth(g.slope->sizeHint().width());
   grid->addWidget(g.slope, 0, 3);
   g.characteristic = new QButtonGroup(g.box);
   g.characteristic->setExclusive(true);
