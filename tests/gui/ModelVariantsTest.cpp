@@ -99,6 +99,7 @@ class ModelVariantsTest : public QObject {
   void muteAndPolarityReachTheProcessor();
   void silentProcessorGivesUpPerFamily_data();
   void silentProcessorGivesUpPerFamily();
+  void otherConfigurationEndsTheLinkOnce_data();
   void otherConfigurationEndsTheLinkOnce();
   void connectDialogOffersNoNetwork();
   void virtualProcessorLinksOverItsPty();
@@ -248,13 +249,20 @@ void ModelVariantsTest::silentProcessorGivesUpPerFamily() {
   QCOMPARE(received.size(), std::size_t(sends));  // nothing after the first request
 }
 
+void ModelVariantsTest::otherConfigurationEndsTheLinkOnce_data() {
+  QTest::addColumn<int>("dropFirst");
+  // The processor reports 0x48 on its own after its first reply: right behind it on the line,
+  // or in the place of a reply that was lost.
+  QTest::newRow("report right behind the first reply") << 0;
+  QTest::newRow("report in the place of a lost reply") << 1;
+}
+
 void ModelVariantsTest::otherConfigurationEndsTheLinkOnce() {
+  QFETCH(int, dropFirst);
   SimDeviceState state;
   state.configuration = configuration::k4x8;
   SimFaults faults;
-  // The first reply is lost and the processor reports 0x48 on its own in its place (a report
-  // behind a reply in the same chunk would be purged with the rest of that chunk).
-  faults.dropFirst = 1;
+  faults.dropFirst = dropFirst;
   faults.reportConfigAfter = 1;
   Open(ScreenModel::k2x4, state, faults);
   QTest::mouseClick(view_->ConnectionButton(), Qt::LeftButton);

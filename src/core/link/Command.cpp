@@ -210,8 +210,17 @@ void Command::CompleteSentHead() {
 }
 
 void Command::FeedBytes(std::span<const std::uint8_t> bytes) {
-  if (const auto frame = assembler_.Feed(bytes)) {
+  // The processor sends some frames without a request (a configuration report); one can follow
+  // a reply in the same chunk. Once a frame has been acted upon the receiver hunts again, so the
+  // bytes behind it are fed again. A frame left unhandled keeps the receiver on it until the
+  // retry resets it, and a link ended by the frame's notification takes nothing more.
+  const LinkTransport* const link = transport_;
+  while (const auto frame = assembler_.Feed(bytes)) {
     Dispatch(*frame);
+    if (assembler_.Synchronised() || transport_ != link || frame->chunkUsed == 0) {
+      return;
+    }
+    bytes = bytes.subspan(frame->chunkUsed);
   }
 }
 

@@ -77,7 +77,7 @@ class Command {
 
   // One expiry of the link timer.
   void Tick();
-  // A chunk received from the link.
+  // A chunk received from the link; every frame in it is acted upon in order.
   void FeedBytes(std::span<const std::uint8_t> bytes);
 
   [[nodiscard]] int GetLevel(int i) const;

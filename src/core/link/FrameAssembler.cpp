@@ -12,18 +12,34 @@ constexpr int kHeaderLength = 9;
 }  // namespace
 
 std::optional<ReceivedFrame> FrameAssembler::Feed(std::span<const std::uint8_t> chunk) {
-  if (chunk.empty()) {
-    return std::nullopt;
-  }
-  if (!synchronised_) {
-    const auto start = FindStart(chunk);
-    if (!start) {
+  std::size_t offset = 0;  // the first byte of the chunk not looked at yet
+  while (offset < chunk.size()) {
+    if (!synchronised_) {
+      const auto start = FindStart(chunk.subspan(offset));
+      if (!start) {
+        return std::nullopt;
+      }
+      offset += *start;
+    }
+    const int storedBefore = stored_;
+    Append(chunk.subspan(offset));
+    if (stored_ < kHeaderLength) {
       return std::nullopt;
     }
-    chunk = chunk.subspan(*start);
+    const int expected = buffer_[kLengthOffset] + kFrameOverhead;
+    if (stored_ < expected) {
+      return std::nullopt;
+    }
+    const std::size_t frameEnd =
+        expected > storedBefore ? offset + static_cast<std::size_t>(expected - storedBefore) : 0;
+    if (auto frame = Validate(expected)) {
+      frame->chunkUsed = frameEnd;
+      return frame;
+    }
+    // The broken frame is dropped; a frame behind it in the same chunk is still looked for.
+    offset = std::max(frameEnd, offset + 1);
   }
-  Append(chunk);
-  return Validate();
+  return std::nullopt;
 }
 
 void FrameAssembler::Reset() {
@@ -57,14 +73,7 @@ void FrameAssembler::Append(std::span<const std::uint8_t> bytes) {
   stored_ += static_cast<int>(count);
 }
 
-std::optional<ReceivedFrame> FrameAssembler::Validate() {
-  if (stored_ < kHeaderLength) {
-    return std::nullopt;
-  }
-  const int expected = buffer_[kLengthOffset] + kFrameOverhead;
-  if (stored_ < expected) {
-    return std::nullopt;
-  }
+std::optional<ReceivedFrame> FrameAssembler::Validate(int expected) {
   const std::span<const std::uint8_t> frame(buffer_.data(), static_cast<std::size_t>(expected));
   const bool endOk = frame[expected - 1] == kEndByte;
   const bool checkOk = CheckByte(frame.subspan(1, expected - 3)) == frame[expected - 2];

@@ -258,6 +258,126 @@ TEST_F(CommandTest, UnknownCommandOrBlockChangesNothing) {
   EXPECT_TRUE(listener.events.empty());
 }
 
+// Frames back to back ------------------------------------------------------------------------
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  return all;
+}
+
+// The processor reports its configuration without being asked; the report can arrive right
+// behind a reply, in the same chunk or split over the next one.
+Bytes ConfigurationReport(std::uint8_t code) {
+  return Reply(command::kDataReply, 0, block::kSystem, item::kConfiguration, 0, {code});
+}
+
+Bytes LevelReply() {
+  return Reply(command::kDataReply, 0, block::kSystem, item::kLevels, 0, Bytes(12, 7));
+}
+
+struct BackToBackCase {
+  const char* name;
+  std::vector<Bytes> chunks;
+  std::vector<std::string> events;
+  int queueLeft;  // of two queued requests, the first sent before the chunks arrive
+};
+
+void PrintTo(const BackToBackCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CommandBackToBackTest : public CommandTest,
+                              public ::testing::WithParamInterface<BackToBackCase> {};
+
+TEST_P(CommandBackToBackTest, EveryFrameOfAChunkIsActedUpon) {
+  engine.SetOutputCount(8);
+  engine.Enqueue(Request(WriteFrame(1)));
+  engine.Enqueue(Request(WriteFrame(2)));
+  engine.Tick();
+  for (const Bytes& chunk : GetParam().chunks) {
+    Feed(chunk);
+  }
+  EXPECT_EQ(listener.events, GetParam().events);
+  EXPECT_EQ(engine.QueueCount(), GetParam().queueLeft);
+  // The request behind the answered one has not been sent yet: it goes out on the next tick.
+  engine.Tick();
+  EXPECT_EQ(transport.sent.back(), GetParam().queueLeft == 1 ? WriteFrame(2) : WriteFrame(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, CommandBackToBackTest,
+    ::testing::Values(
+        BackToBackCase{"ReportBehindAnAcknowledgement",
+                       {Concat({Ack(), ConfigurationReport(0x48)})},
+                       {"config 72"},
+                       1},
+        BackToBackCase{
+            "LevelsBehindTheLastOutputReply",
+            {Concat({Reply(command::kDataReply, 0, block::kOutput, 7, kWholeChannel, Bytes(80, 0)),
+                     LevelReply()})},
+            {"readback", "levels"},
+            1},
+        BackToBackCase{"ReportSplitIntoTheNextChunk",
+                       [] {
+                         const Bytes report = ConfigurationReport(0x26);
+                         return std::vector<Bytes>{
+                             Concat({Ack(), Bytes(report.begin(), report.begin() + 5)}),
+                             Bytes(report.begin() + 5, report.end())};
+                       }(),
+                       {"config 38"},
+                       1},
+        BackToBackCase{"NoiseBetweenTheFrames",
+                       {Concat({Ack(), {0x00, 0x13, 0xB1, 0x5B, 0x00}, ConfigurationReport(0x48)})},
+                       {"config 72"},
+                       1},
+        BackToBackCase{"ThreeFrames",
+                       {Concat({Ack(), LevelReply(), ConfigurationReport(0x48)})},
+                       {"levels", "config 72"},
+                       1},
+        // Replies are matched by order: the report answers the request the broken reply was for.
+        BackToBackCase{"ReportBehindABrokenReply",
+                       [] {
+                         Bytes broken = Ack();
+                         broken[broken.size() - 2] ^= 0x01;
+                         return std::vector<Bytes>{Concat({broken, ConfigurationReport(0x48)})};
+                       }(),
+                       {"config 72"},
+                       1},
+        // A late second acknowledgement must not complete a request that was never sent.
+        BackToBackCase{"SecondAcknowledgement", {Concat({Ack(), Ack()})}, {}, 1},
+        // A frame the engine does not act on holds the receiver until the retry resets it.
+        BackToBackCase{"ReportBehindAnUnknownCommand",
+                       {Concat({Reply(0x54, 0, block::kSystem, item::kLevels, 0, Bytes(12, 5)),
+                                ConfigurationReport(0x48)})},
+                       {},
+                       2}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A listener that ends the link when the processor reports another configuration, as the
+// smaller screens do.
+struct EndingListener : RecordingListener {
+  void OnConfigurationReported(int code) override {
+    RecordingListener::OnConfigurationReported(code);
+    engine->ClearQueue();
+    engine->SetTransport(nullptr);
+  }
+  Command* engine = nullptr;
+};
+
+TEST_F(CommandTest, LinkEndedByAFrameTakesNothingBehindIt) {
+  EndingListener ending;
+  ending.engine = &engine;
+  engine.SetNotifyWindow(&ending);
+  engine.Enqueue(Request(WriteFrame(1)));
+  engine.Tick();
+  Feed(Concat({Ack(), ConfigurationReport(0x48), LevelReply()}));
+  EXPECT_EQ(ending.events, std::vector<std::string>{"config 72"});
+  EXPECT_EQ(engine.GetLevel(0), 0);
+}
+
 // System items ------------------------------------------------------------------------------
 
 Bytes Text(const std::string& text, std::size_t width) {

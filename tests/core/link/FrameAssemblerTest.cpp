@@ -101,6 +101,64 @@ TEST(FrameAssembler, ValidFrameStaysUntilResetAndTrailingBytesAreNotKept) {
   EXPECT_EQ(assembler.StoredCount(), 0);
 }
 
+// How much of the last chunk a frame took tells its owner where the bytes behind it start.
+struct ChunkUsedCase {
+  const char* name;
+  std::vector<Bytes> chunks;  // the frame completes in the last one
+  std::size_t used;
+};
+
+void PrintTo(const ChunkUsedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FrameAssemblerChunkUsedTest : public ::testing::TestWithParam<ChunkUsedCase> {};
+
+TEST_P(FrameAssemblerChunkUsedTest, FrameTellsWhereItEndedInTheChunk) {
+  FrameAssembler assembler;
+  const std::vector<Bytes>& chunks = GetParam().chunks;
+  for (std::size_t i = 0; i + 1 < chunks.size(); ++i) {
+    ASSERT_FALSE(assembler.Feed(chunks[i]));
+  }
+  const auto frame = assembler.Feed(chunks.back());
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->command, command::kAck);
+  EXPECT_EQ(frame->chunkUsed, GetParam().used);
+}
+
+// kAckFrame is 11 bytes long.
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, FrameAssemblerChunkUsedTest,
+    ::testing::Values(
+        ChunkUsedCase{"FrameAlone", {Concat({{0x5B}, kAckFrame})}, 12},
+        ChunkUsedCase{"NoiseBeforeAndBytesBehind",
+                      {Concat({{0x00, 0x13, 0x5B, 0x5B}, kAckFrame, {0x5B, 0xB1, 0x51}})},
+                      15},
+        ChunkUsedCase{"EndsInTheSecondChunk",
+                      {Concat({{0x5B}, Bytes(kAckFrame.begin(), kAckFrame.begin() + 4)}),
+                       Concat({Bytes(kAckFrame.begin() + 4, kAckFrame.end()), {0x5B}})},
+                      7},
+        ChunkUsedCase{"BehindABrokenFrame",
+                      [] {
+                        Bytes broken = kAckFrame;
+                        broken[broken.size() - 2] ^= 0x01;
+                        return std::vector<Bytes>{Concat({{0x5B}, broken, {0x5B}, kAckFrame})};
+                      }(),
+                      24}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(FrameAssembler, FrameLeftInTheBufferTookNothingOfALaterChunk) {
+  const Bytes unknown = BuildFrame({0x54, 1, 0, block::kSystem, 0, 0, 0}, {});
+  FrameAssembler assembler;
+  const auto first = assembler.Feed(Concat({{0x5B}, unknown}));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->chunkUsed, 12u);
+  const auto again = assembler.Feed(Concat({{0x5B}, kAckFrame}));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->command, 0x54);
+  EXPECT_EQ(again->chunkUsed, 0u);
+}
+
 TEST(FrameAssembler, LengthAnnouncingMoreThanArrivesWaitsForMoreBytes) {
   FrameAssembler assembler;
   const Bytes header = {0x5B, 0xB1, 0x53, 1, 0, 1, 0, 0, 0, 200};

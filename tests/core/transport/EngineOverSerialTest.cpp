@@ -159,6 +159,25 @@ TEST_F(LinkedEngineTest, ASilentDeviceMakesTheEngineGiveUpWithTheSerialMessage) 
   EXPECT_EQ(engine_.QueueCount(), 0);
 }
 
+TEST_F(LinkedEngineTest, AReportRightBehindAReplyIsActedUponToo) {
+  engine_.Tick();
+  ASSERT_EQ(device_.Receive(Request().size()), Request());
+  // The processor answers and then reports its configuration on its own, in one write.
+  Bytes both = LevelReply();
+  const Bytes report = testing::Reply(command::kDataReply, 0, block::kSystem, item::kConfiguration,
+                                      0, Bytes{kConfig4x8});
+  both.insert(both.end(), report.begin(), report.end());
+  ASSERT_TRUE(device_.Send(both));
+  for (int round = 0; round < 10 && listener_.events.size() < 2; ++round) {
+    const auto message = inbox_.Next();
+    ASSERT_TRUE(message.has_value());
+    engine_.OnSerialEvent(message->wParam);
+  }
+  EXPECT_EQ(listener_.events, (std::vector<std::string>{"levels", "config 72"}));
+  EXPECT_EQ(engine_.QueueCount(), 0);
+  EXPECT_EQ(engine_.GetLevel(1), 9);
+}
+
 TEST_F(LinkedEngineTest, EventsWithoutTheReceiveBitReadNothing) {
   engine_.Tick();
   ASSERT_EQ(device_.Receive(Request().size()), Request());
