@@ -614,7 +614,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
   importEq->add_option("--out", options.out, "write the changed program here (default: PROGRAM)");
   importEq->add_option("--slot", options.slot, "program 1-30 of a bank file");
   auto* exportEq = app.add_subcommand(
-      "export-eq", "print a channel's EQ bands as a Room EQ Wizard or Equalizer APO filter text");
+      "export-eq",
+      "print a channel's EQ bands and level as a Room EQ Wizard or Equalizer APO filter text");
   exportEq->add_option("PROGRAM", options.file, "program file, or bank file with --slot")
       ->required();
   exportEq->add_option("--channel", options.channel, "CHA-CHD or CH1-CH8")->required();

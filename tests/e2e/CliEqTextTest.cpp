@@ -138,11 +138,12 @@ TEST_F(CliEqTextTest, ImportAndExportAStoredProgramOfABankFile) {
       RunCli("export-eq " + bank.string() + " --slot 4 --channel CH2 --format apo");
   ASSERT_EQ(exported.exitCode, 0) << exported.err;
   const auto lines = Lines(exported.out);
-  ASSERT_EQ(lines.size(), 7u) << exported.out;  // a comment and six bands
-  EXPECT_EQ(lines[1].rfind("Filter 1: ON PK Fc 63 Hz Gain -5.0 dB Q ", 0), 0u) << lines[1];
-  EXPECT_EQ(lines[2], "Filter 2: ON LS 12dB Fc 80 Hz Gain 3.0 dB");
-  EXPECT_EQ(lines[6].rfind("Filter 6: ON PK", 0), 0u);
-  EXPECT_NE(lines[6].find(" Gain 0.0 dB "), std::string::npos) << lines[6];
+  ASSERT_EQ(lines.size(), 8u) << exported.out;  // a comment, the level and six bands
+  EXPECT_EQ(lines[1], "Preamp: -6.0 dB");       // the level the import took from the text
+  EXPECT_EQ(lines[2].rfind("Filter 1: ON PK Fc 63 Hz Gain -5.0 dB Q ", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3], "Filter 2: ON LS 12dB Fc 80 Hz Gain 3.0 dB");
+  EXPECT_EQ(lines[7].rfind("Filter 6: ON PK", 0), 0u);
+  EXPECT_NE(lines[7].find(" Gain 0.0 dB "), std::string::npos) << lines[7];
 }
 
 TEST_F(CliEqTextTest, ExportedTextImportsBackToTheSameBands) {
@@ -163,6 +164,8 @@ TEST_F(CliEqTextTest, ExportedTextImportsBackToTheSameBands) {
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
     const auto original = LoadProgram(program);
     const auto copied = LoadProgram(copy);
+    // The level travels as the Preamp line.
+    EXPECT_EQ(copied->Data().GetOutput(4).GetGain(), original->Data().GetOutput(4).GetGain());
     for (int band = 0; band < 6; ++band) {
       const CFilter& a = original->Data().GetOutput(4).GetFilter(band);
       const CFilter& b = copied->Data().GetOutput(4).GetFilter(band);

@@ -231,6 +231,7 @@ void EqTextTest::exportWritesTheChosenFormat() {
   CAudio_Data& data = linked_->controller->Session().Data();
   data.GetInput(2).GetFilter(0).SetFrequency(123);
   data.GetInput(2).GetFilter(0).SetGainIndex(212);
+  data.GetInput(2).SetGain(373);
   struct Case {
     int filter;
     const char* starts;
@@ -250,12 +251,13 @@ void EqTextTest::exportWritesTheChosenFormat() {
     QVERIFY(bytes.has_value());
     const std::string text(bytes->begin(), bytes->end());
     QVERIFY2(text.rfind(c.starts, 0) == 0, text.c_str());
-    // The text holds the channel's bands: importing it elsewhere gives them back.
+    // The text holds the channel's bands and level: importing it elsewhere gives them back.
     CAudio_Data copy;
     const EqImportPlan plan = EqImport::Plan(copy, {true, 0}, text);
     QVERIFY(plan.Accepted());
     QVERIFY(EqImport::Apply(copy, plan));
     QVERIFY(Bands(copy.GetInput(0).GetEQ()) == Bands(data.GetInput(2).GetEQ()));
+    QCOMPARE(copy.GetInput(0).GetGain(), 373);
   }
   QVERIFY(messages_.isEmpty());
 

@@ -57,11 +57,15 @@ std::string FilterLine(EqTextFormat format, int number, const CFilter& band) {
 
 }  // namespace
 
-std::string EqTextWriter::Write(EqTextFormat format, const CEQ& chain, std::string_view title) {
-  std::string text =
-      format == EqTextFormat::kRoomEqWizard
-          ? "Filter Settings file\n\nNotes: " + Printable(title) + "\n\nEqualiser: Generic\n"
-          : "# " + Printable(title) + "\n";
+std::string EqTextWriter::Write(EqTextFormat format, const CEQ& chain, std::string_view title,
+                                std::optional<int> levelTenthsDb) {
+  // Tenths as integers, so that a level of 0 dB never shows as "-0.0".
+  const std::string preamp =
+      levelTenthsDb ? FormatText("Preamp: %.1f dB\n", *levelTenthsDb / 10.0) : std::string();
+  std::string text = format == EqTextFormat::kRoomEqWizard
+                         ? "Filter Settings file\n\nNotes: " + Printable(title) + "\n" + preamp +
+                               "\nEqualiser: Generic\n"
+                         : "# " + Printable(title) + "\n" + preamp;
   for (int b = 0; b < chain.BandCount(); ++b) {
     text += FilterLine(format, b + 1, chain.GetAt(b));
   }

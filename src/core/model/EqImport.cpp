@@ -193,7 +193,11 @@ std::string EqImport::Export(const CAudio_Data& data, EqChannel channel, EqTextF
                                                  : data.GetOutput(channel.index).GetName();
   const std::string title = "KorvexLink EQ of " + EqChannelName(channel) + " (" + recordName +
                             "), program " + data.GetProgramName();
-  return EqTextWriter::Write(format, ChainOf(data, channel), title);
+  // The level the Preamp line of an import sets, so that exporting and importing keep it.
+  const int levelCode = channel.isInput ? data.GetInput(channel.index).GetGain()
+                                        : data.GetOutput(channel.index).GetGain();
+  const int levelTenthsDb = levelCode - GainOffset(data.GetModelType()) * 10;
+  return EqTextWriter::Write(format, ChainOf(data, channel), title, levelTenthsDb);
 }
 
 }  // namespace korvex

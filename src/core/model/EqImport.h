@@ -60,7 +60,7 @@ class EqImport {
   // Stores the channel's EQ bands and level into its block of a stored-program image.
   static void StoreInImage(const CAudio_Data& data, EqChannel channel, ProgramImage& image);
 
-  // The channel's bands as a filter text.
+  // The channel's bands and level (as the Preamp line) as a filter text.
   [[nodiscard]] static std::string Export(const CAudio_Data& data, EqChannel channel,
                                           EqTextFormat format);
 

@@ -227,9 +227,10 @@ TEST(EqImport, FitOfAKnownCase) {
   EXPECT_DOUBLE_EQ(flat.fitDb, 0.0);
 }
 
-// Export writes the processor's values; importing the text gives the same bands back, for every
-// bandwidth step of both scales, shelves of both slopes, bypassed bands and both formats.
-TEST(EqImport, ExportThenImportGivesTheSameBands) {
+// Export writes the processor's values; importing the text gives the same bands and level back,
+// for every bandwidth step of both scales, shelves of both slopes, bypassed bands, levels from
+// the bottom to the top of the input range and both formats.
+TEST(EqImport, ExportThenImportGivesTheSameBandsAndLevel) {
   for (const int modelType : {model_type::k4x8, model_type::k2x4}) {
     for (const EqTextFormat format : {EqTextFormat::kRoomEqWizard, EqTextFormat::kEqualizerApo}) {
       CAudio_Data source;
@@ -244,6 +245,8 @@ TEST(EqImport, ExportThenImportGivesTheSameBands) {
           band.SetBandwidthIndex(std::min(first + b, steps - 1));
           band.SetGainIndex((first * 7 + b * 61) % (kBandGainIndexMax + 1));
         }
+        const int levelMax = EqImport::LevelCodeMax(modelType, true);
+        source.GetInput(0).SetGain(first == 0 ? levelMax : (first * 37) % (levelMax + 1));
         if (first == 0) {
           chain.GetAt(1).SetType(filter_type::kLowShelf);
           chain.GetAt(2).SetType(filter_type::kHighShelf);
@@ -259,8 +262,10 @@ TEST(EqImport, ExportThenImportGivesTheSameBands) {
         ASSERT_FALSE(plan.Accepted());
         ASSERT_TRUE(planIn.Accepted()) << NoteText(planIn.refusals.front()) << "\n" << text;
         EXPECT_TRUE(planIn.notes.empty()) << NoteText(planIn.notes.front());
+        EXPECT_EQ(planIn.levelCode, source.GetInput(0).GetGain()) << text;
         ASSERT_TRUE(EqImport::Apply(target, planIn));
         EXPECT_EQ(Bands(target, {true, 2}), Bands(source, kInputA)) << text;
+        EXPECT_EQ(target.GetInput(2).GetGain(), source.GetInput(0).GetGain()) << text;
       }
     }
   }
@@ -277,19 +282,58 @@ TEST(EqImport, ExportedTextsLookAsTheMeasurementProgramsWriteThem) {
   chain.GetAt(1).SetFrequency(80);
   chain.GetAt(1).SetGainIndex(330);
   chain.GetAt(1).SetSlope(1);
+  data.GetOutput(2).SetGain(340);  // -6 dB on the 4x8 family's scale (code / 10 - 40)
+  // Room EQ Wizard keeps the Preamp line as a line of the notes; Equalizer APO applies it.
   const std::string rew = EqImport::Export(data, kOutput3, EqTextFormat::kRoomEqWizard);
   EXPECT_EQ(rew.substr(0, rew.find("Filter  3")),
-            "Filter Settings file\n\nNotes: KorvexLink EQ of CH3 (Box_3), program Club\n\n"
+            "Filter Settings file\n\nNotes: KorvexLink EQ of CH3 (Box_3), program Club\n"
+            "Preamp: -6.0 dB\n\n"
             "Equaliser: Generic\n"
             "Filter  1: ON  PK       Fc    63 Hz  Gain  -5.0 dB  Q  1.414\n"
             "Filter  2: ON  LS 12dB  Fc    80 Hz  Gain   3.0 dB\n");
   const std::string apo = EqImport::Export(data, kOutput3, EqTextFormat::kEqualizerApo);
   EXPECT_EQ(apo.substr(0, apo.find("Filter 3")),
             "# KorvexLink EQ of CH3 (Box_3), program Club\n"
+            "Preamp: -6.0 dB\n"
             "Filter 1: ON PK Fc 63 Hz Gain -5.0 dB Q 1.414\n"
             "Filter 2: ON LS 12dB Fc 80 Hz Gain 3.0 dB\n");
-  // Six bands, nothing else.
-  EXPECT_EQ(std::count(apo.begin(), apo.end(), '\n'), 7);
+  // The level and six bands, nothing else.
+  EXPECT_EQ(std::count(apo.begin(), apo.end(), '\n'), 8);
+}
+
+// The Preamp line is the channel's level in dB on its family's scale: code / 10 - 40 on the 4x8
+// family (model type 3), code / 10 - 36 on the others; 0 dB is never written as "-0.0".
+TEST(EqImport, ExportWritesTheLevelAsPreampOnTheFamilysScale) {
+  struct Case {
+    int modelType;
+    EqChannel channel;
+    int code;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {model_type::k4x8, kInputA, 400, "Preamp: 0.0 dB\n"},
+      {model_type::k4x8, kInputA, 0, "Preamp: -40.0 dB\n"},
+      {model_type::k4x8, kOutput3, 550, "Preamp: 15.0 dB\n"},
+      {model_type::k2x4, kOutput3, 560, "Preamp: 20.0 dB\n"},
+      {model_type::k2x4, kInputA, 359, "Preamp: -0.1 dB\n"},
+      {model_type::k2x4, kInputA, 400, "Preamp: 4.0 dB\n"},
+  };
+  for (const Case& c : cases) {
+    CAudio_Data data;
+    ASSERT_TRUE(data.SetModelType(c.modelType));
+    if (c.channel.isInput) {
+      data.GetInput(c.channel.index).SetGain(c.code);
+      ASSERT_EQ(data.GetInput(c.channel.index).GetGain(), c.code);
+    } else {
+      data.GetOutput(c.channel.index).SetGain(c.code);
+      ASSERT_EQ(data.GetOutput(c.channel.index).GetGain(), c.code);
+    }
+    for (const EqTextFormat format : {EqTextFormat::kRoomEqWizard, EqTextFormat::kEqualizerApo}) {
+      const std::string text = EqImport::Export(data, c.channel, format);
+      EXPECT_NE(text.find(std::string("\n") + c.line), std::string::npos) << c.line << text;
+      EXPECT_EQ(EqImport::Plan(data, c.channel, text).levelCode, c.code) << text;
+    }
+  }
 }
 
 TEST(EqImport, StoredProgramImageTakesTheImportedBandsAndLevel) {
