@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include "FirstPaint.h"
 #include "QtBenchmarkMain.h"
@@ -21,12 +22,20 @@
 namespace korvex {
 namespace {
 
+// The documents and application-data folders of a run: a folder of the run's own, removed
+// afterwards, so that the start's "MusicFile" folder is never left in the temporary folder.
+struct RunFolders {
+  QTemporaryDir folder;
+  UserFolders Folders() const { return UserFolders{QDir(folder.path()), QDir(folder.path())}; }
+};
+
 void BM_StartToFirstPaintedScreen(benchmark::State& state) {
+  const RunFolders run;
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
     CKorvexLinkApp app;
-    app.Start(UserFolders{QDir::temp(), QDir::temp()});
+    app.Start(run.Folders());
     ModelScreen* screen = app.MainFrame().Screen();
     const bool painted = bench::WaitForFirstPaint(*screen, clock, 10000);
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
@@ -45,8 +54,9 @@ BENCHMARK(BM_StartToFirstPaintedScreen)
 // the family and back; only the way to the family is timed.
 void BM_SwitchFamily(benchmark::State& state) {
   const auto family = static_cast<ScreenModel>(state.range(0));
+  const RunFolders run;
   CKorvexLinkApp app;
-  app.Start(UserFolders{QDir::temp(), QDir::temp()});
+  app.Start(run.Folders());
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();

@@ -13,10 +13,7 @@ namespace {
 
 class CliDiffTest : public ::testing::Test {
  protected:
-  std::filesystem::path Temp(const std::string& name) const {
-    return std::filesystem::path(::testing::TempDir()) /
-           (std::to_string(::getpid()) + "-diff-" + name);
-  }
+  std::filesystem::path Temp(const std::string& name) const { return scratch / name; }
   // A program file of `document`'s data set.
   std::string SaveProgram(const std::string& name, const CKorvexLinkDoc& document) const {
     const auto path = Temp(name);
@@ -28,6 +25,8 @@ class CliDiffTest : public ::testing::Test {
     EXPECT_TRUE(WriteFileAtomically(path, DocumentFiles::EncodeBank(document)));
     return path.string();
   }
+
+  TempFolder scratch;
 };
 
 TEST_F(CliDiffTest, ProgramFilesDifferLineByLineAndEqualFilesPrintNothing) {

@@ -50,11 +50,10 @@ class CliTest : public ::testing::Test {
   }
   std::string Tcp() const { return "--host 127.0.0.1:" + std::to_string(sim->Port()); }
   std::string Pty() const { return "--port " + sim->PtyPath(); }
-  std::filesystem::path Temp(const std::string& name) const {
-    return std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
-  }
+  std::filesystem::path Temp(const std::string& name) const { return scratch / name; }
 
   std::unique_ptr<SimServer> sim;
+  TempFolder scratch;
 };
 
 TEST_F(CliTest, NamesOverTcpAndPtyRunTheConnectSequence) {
@@ -386,19 +385,11 @@ namespace {
 TEST(SimStartTest, UnwritableLogOrStateFailsBeforeListening) {
   const std::string missing = "/nonexistent-korvex-folder/file";
   for (const std::string option : {"--log", "--state"}) {
-    const auto dir = std::filesystem::path(::testing::TempDir());
-    const std::string tag = std::to_string(::getpid());
-    const auto outPath = dir / ("sim-out-" + tag + ".txt");
-    const auto errPath = dir / ("sim-err-" + tag + ".txt");
-    const std::string command = std::string("timeout 10 ") + KORVEXLINK_SIM_PATH + " --port 0 " +
-                                option + " " + missing + " >" + outPath.string() + " 2>" +
-                                errPath.string() + " </dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << option;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << option;
-    EXPECT_EQ(ReadText(outPath), "") << option;
-    const std::string err = ReadText(errPath);
-    EXPECT_NE(err.find(missing + ": the folder does not exist"), std::string::npos) << err;
+    const RunResult result = RunSim("--port 0 " + option + " " + missing);
+    EXPECT_EQ(result.exitCode, 1) << option;
+    EXPECT_EQ(result.out, "") << option;
+    EXPECT_NE(result.err.find(missing + ": the folder does not exist"), std::string::npos)
+        << result.err;
   }
 }
 

@@ -1,7 +1,6 @@
 // korvexlink-cli import-eq and export-eq on real program and bank files: the command lines a
 // user types, what the files hold afterwards, and the failures that leave a file untouched.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,10 +29,7 @@ const char* const kApoText =
 
 class CliEqTextTest : public ::testing::Test {
  protected:
-  std::filesystem::path Temp(const std::string& name) const {
-    return std::filesystem::path(::testing::TempDir()) /
-           ("eq-" + std::to_string(::getpid()) + "-" + name);
-  }
+  std::filesystem::path Temp(const std::string& name) const { return scratch / name; }
 
   std::filesystem::path WriteText(const std::string& name, const std::string& text) const {
     const auto path = Temp(name);
@@ -58,6 +54,8 @@ class CliEqTextTest : public ::testing::Test {
   static std::vector<std::uint8_t> Bytes(const std::filesystem::path& path) {
     return ReadWholeFile(path).value_or(std::vector<std::uint8_t>{});
   }
+
+  TempFolder scratch;
 };
 
 TEST_F(CliEqTextTest, ImportChangesTheChannelInPlaceAndPrintsTheFit) {
@@ -211,7 +209,7 @@ TEST_F(CliEqTextTest, FailuresExitWithAReasonAndLeaveTheFileUntouched) {
        "the 2x4 family (--model 24) has no channel CHC"},
       {"import-eq " + p + " --channel CHA --from " + Temp("missing.txt").string(), 1,
        "cannot read the filter text - " + Temp("missing.txt").string()},
-      {"import-eq " + p + " --channel CHA --from " + ::testing::TempDir(), 1,
+      {"import-eq " + p + " --channel CHA --from " + scratch.path().string(), 1,
        "cannot read the filter text"},
       {"import-eq " + p + " --channel CHA --from " + unknown.string(), 1,
        unknown.string() + ": line 2: unknown filter type 'XY'\nkorvexlink-cli: nothing imported; " +

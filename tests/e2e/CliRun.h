@@ -1,9 +1,7 @@
 // Runs korvexlink-cli as a user types it, with its output captured, for the end-to-end tests.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TempFolder.h"
 
 namespace korvex {
 
@@ -27,21 +27,32 @@ inline std::string ReadText(const std::filesystem::path& path) {
   return text.str();
 }
 
-// Runs the command-line tool with `arguments` (already quoted for the shell).
-inline RunResult RunCli(const std::string& arguments) {
-  const auto dir = std::filesystem::path(::testing::TempDir());
-  // Named per process: ctest runs the tests of this program in parallel processes.
-  const std::string tag = std::to_string(::getpid());
-  const auto outPath = dir / ("cli-out-" + tag + ".txt");
-  const auto errPath = dir / ("cli-err-" + tag + ".txt");
-  const std::string command = std::string("timeout 120 ") + KORVEXLINK_CLI_PATH + " " + arguments +
-                              " >" + outPath.string() + " 2>" + errPath.string() + " </dev/null";
+// Runs `program` with `arguments` (already quoted for the shell), no input, and at most
+// `timeoutSeconds`; its output is caught in a folder of its own that goes when the run ends.
+inline RunResult RunProgram(const std::string& program, const std::string& arguments,
+                            int timeoutSeconds) {
+  const TempFolder capture;
+  const auto outPath = capture / "out.txt";
+  const auto errPath = capture / "err.txt";
+  const std::string command = "timeout " + std::to_string(timeoutSeconds) + " " + program + " " +
+                              arguments + " >" + outPath.string() + " 2>" + errPath.string() +
+                              " </dev/null";
   const int status = std::system(command.c_str());
   RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.out = ReadText(outPath);
   result.err = ReadText(errPath);
   return result;
+}
+
+// Runs the command-line tool with `arguments` (already quoted for the shell).
+inline RunResult RunCli(const std::string& arguments) {
+  return RunProgram(KORVEXLINK_CLI_PATH, arguments, 120);
+}
+
+// Runs the virtual processor's program with `arguments`, for its start and its usage errors.
+inline RunResult RunSim(const std::string& arguments) {
+  return RunProgram(KORVEXLINK_SIM_PATH, arguments, 10);
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

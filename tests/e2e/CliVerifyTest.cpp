@@ -31,11 +31,7 @@ class CliVerifyTest : public ::testing::Test {
   }
   std::string Tcp() const { return "--host 127.0.0.1:" + std::to_string(sim->Port()); }
   std::string Pty() const { return "--port " + sim->PtyPath(); }
-  std::string Temp(const std::string& name) const {
-    return (std::filesystem::path(::testing::TempDir()) /
-            (std::to_string(::getpid()) + "-verify-" + name))
-        .string();
-  }
+  std::string Temp(const std::string& name) const { return (scratch / name).string(); }
   // The processor's live settings as a program file, changed by `edit`.
   template <typename Edit>
   std::string ProgramFile(const std::string& name, Edit edit) {
@@ -50,6 +46,7 @@ class CliVerifyTest : public ::testing::Test {
   }
 
   std::unique_ptr<SimServer> sim;
+  TempFolder scratch;
 };
 
 constexpr const char* kOneDiffers =
@@ -216,23 +213,15 @@ TEST_F(CliVerifyTest, TheSimulatorProgramTakesTheFaultFromItsOptions) {
 }
 
 TEST(SimFaultOptionsTest, HelpNamesTheWriteFaultsAndABadChannelIsAUsageError) {
-  const auto dir = std::filesystem::path(::testing::TempDir());
-  const std::string tag = std::to_string(::getpid());
-  const auto outPath = dir / ("sim-help-" + tag + ".txt");
-  auto run = [&](const std::string& arguments) {
-    const std::string command = std::string("timeout 10 ") + KORVEXLINK_SIM_PATH + " " + arguments +
-                                " >" + outPath.string() + " 2>&1 </dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
-  EXPECT_EQ(run("--help"), 0);
-  const std::string help = ReadText(outPath);
-  EXPECT_NE(help.find("--ignore-write-every"), std::string::npos) << help;
-  EXPECT_NE(help.find("--ignore-writes-to"), std::string::npos) << help;
-  EXPECT_EQ(run("--port 0 --ignore-writes-to CH9"), 2);
-  EXPECT_EQ(ReadText(outPath),
+  const RunResult help = RunSim("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--ignore-write-every"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("--ignore-writes-to"), std::string::npos) << help.out;
+  const RunResult badChannel = RunSim("--port 0 --ignore-writes-to CH9");
+  EXPECT_EQ(badChannel.exitCode, 2);
+  EXPECT_EQ(badChannel.out + badChannel.err,
             "korvexlink-sim: --ignore-writes-to must name a channel CHA-CHD or CH1-CH8\n");
-  EXPECT_EQ(run("--port 0 --ignore-write-every -3"), 2);
+  EXPECT_EQ(RunSim("--port 0 --ignore-write-every -3").exitCode, 2);
 }
 
 }  // namespace

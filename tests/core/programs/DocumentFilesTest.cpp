@@ -9,12 +9,12 @@
 #include <string>
 
 #include "ImageFixtures.h"
-#include "TempFolder.h"
 #include "base/ArchiveReader.h"
 #include "base/ArchiveWriter.h"
 #include "base/FileAccess.h"
 #include "model/BankFile.h"
 #include "programs/PasswordFile.h"
+#include "support/TempFolder.h"
 
 namespace korvex {
 namespace {

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <fstream>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace korvex {
 namespace {

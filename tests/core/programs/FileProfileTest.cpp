@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace korvex {
 namespace {

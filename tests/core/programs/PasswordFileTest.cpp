@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "TempFolder.h"
 #include "base/ArchiveWriter.h"
 #include "base/FileAccess.h"
+#include "support/TempFolder.h"
 
 namespace korvex {
 namespace {

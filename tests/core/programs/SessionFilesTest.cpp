@@ -3,11 +3,11 @@
 #include <fstream>
 
 #include "ImageFixtures.h"
-#include "TempFolder.h"
 #include "base/FileAccess.h"
 #include "model/BankFile.h"
 #include "programs/DocumentFiles.h"
 #include "session/DeviceSession.h"
+#include "support/TempFolder.h"
 
 namespace korvex {
 namespace {

@@ -8,6 +8,7 @@
 #include "base/FileAccess.h"
 #include "model/BankFile.h"
 #include "model/Payload.h"
+#include "support/TempFolder.h"
 
 namespace korvex {
 namespace {
@@ -197,8 +198,8 @@ TEST_F(SessionTest, ReadAllProgramsFillsTheBankAndStoresTheFile) {
   state.programs[4].inputs[1][67] = (700 + 123) >> 8;
   Open(ScreenModel::k4x8, state);
   RunUntilIdle();
-  const auto bankPath = std::filesystem::path(::testing::TempDir()) / "session-backup.add";
-  std::filesystem::remove(bankPath);
+  const TempFolder folder;
+  const auto bankPath = folder / "session-backup.add";
   session->Engine().ClearQueue();
   ASSERT_TRUE(session->ReadAllPrograms(bankPath));
   EXPECT_EQ(session->Engine().QueueCount(), 30 * 12);
@@ -449,7 +450,8 @@ TEST_F(SessionTest, CopyOutcomeSaysWhatTheCopyReached) {
 }
 
 TEST_F(SessionTest, ModifiedUntilLoadedSavedOrReadBack) {
-  const auto path = std::filesystem::path(::testing::TempDir()) / "session-modified.dia1";
+  const TempFolder folder;
+  const auto path = folder / "session-modified.dia1";
   DeviceSession doc(ScreenModel::k4x8);
   EXPECT_FALSE(doc.IsModified());
   EXPECT_EQ(doc.DocumentName(), doc.Data().GetProgramName());
@@ -600,7 +602,8 @@ TEST_F(SessionTest, VerifiedBankWriteComparesAllThirtyPrograms) {
   Open(ScreenModel::k4x8);
   RunUntilIdle();
   // Start from what the processor holds, then change two programs.
-  const auto bankPath = std::filesystem::path(::testing::TempDir()) / "session-verify.add";
+  const TempFolder folder;
+  const auto bankPath = folder / "session-verify.add";
   ASSERT_TRUE(session->ReadAllPrograms(bankPath));
   RunUntilIdle(5000);
   session->Document().BankSlot(12).outputs[1].level = 430;

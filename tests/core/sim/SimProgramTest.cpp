@@ -21,6 +21,7 @@
 #include "SimLog.h"
 #include "SimStateFile.h"
 #include "SimTestSupport.h"
+#include "support/TempFolder.h"
 
 namespace korvex {
 namespace {
@@ -152,9 +153,7 @@ std::optional<simtest::Parsed> Exchange(int port, const Bytes& frame, std::size_
 }
 
 TEST(SimProgram, ServesAnEphemeralPortAndKeepsItsStateAcrossRuns) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("korvex-sim-program-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const TempFolder dir;
   const std::string state = (dir / "state.json").string();
   {
     SimProcess sim({"--port", "0", "--config", "0x26", "--state", state});
@@ -190,7 +189,6 @@ TEST(SimProgram, ServesAnEphemeralPortAndKeepsItsStateAcrossRuns) {
     EXPECT_EQ(config->payload, Bytes{0x26}) << "the saved configuration holds without --config";
     EXPECT_EQ(sim.Terminate(), 0);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SimProgram, LogsFramesToStandardOutputAfterTheStartLines) {

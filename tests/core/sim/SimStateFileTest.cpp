@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/TempFolder.h"
+
 namespace korvex {
 namespace {
 
@@ -39,9 +41,7 @@ TEST(SimStateFile, JsonRoundTripKeepsEveryField) {
 }
 
 TEST(SimStateFile, SavedFileLoadsBackAndReplacesTheOldOne) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("korvex-sim-state-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const TempFolder dir;
   const std::string path = (dir / "state.json").string();
   std::string error;
   ASSERT_TRUE(SimStateFile::Save(SimDeviceState{}, path, error)) << error;
@@ -50,7 +50,6 @@ TEST(SimStateFile, SavedFileLoadsBackAndReplacesTheOldOne) {
   ASSERT_TRUE(loaded) << error;
   EXPECT_TRUE(*loaded == Edited());
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SimStateFile, InvalidStatesAreRefusedWithAReason) {

@@ -19,6 +19,7 @@
 #include "core/link/EngineFakes.h"
 #include "link/Command.h"
 #include "session/DeviceSession.h"
+#include "support/TempFolder.h"
 
 namespace korvex {
 namespace {
@@ -70,11 +71,10 @@ std::string GroupName(gid_t gid) {
 
 // How the port list shows `path`, a port the user added: "accessible" or the access problem.
 std::string ListedAs(const std::string& path) {
-  const std::filesystem::path sys =
-      std::filesystem::temp_directory_path() / ("korvex-nosys-" + std::to_string(::getpid()));
+  const TempFolder sys;
   std::filesystem::create_directories(sys / "class" / "tty");
   SerialPortSources sources;
-  sources.sysRoot = sys;
+  sources.sysRoot = sys.path();
   sources.userPorts = {path};
   std::vector<SerialPortEntry> ports;
   std::string shown = "not listed";
@@ -88,8 +88,6 @@ std::string ListedAs(const std::string& path) {
       shown = port.accessible ? std::string("accessible") : port.accessProblem;
     }
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(sys, ignored);
   return shown;
 }
 

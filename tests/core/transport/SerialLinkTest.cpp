@@ -10,6 +10,7 @@
 #include "MessageInbox.h"
 #include "PtyDevice.h"
 #include "base/Frame.h"
+#include "support/TempFolder.h"
 
 namespace korvex {
 namespace {
@@ -185,14 +186,14 @@ TEST(SerialLinkPaths, PortNamesMapToDevicePathsAndUnsafeNamesAreRefused) {
 }
 
 TEST(SerialLinkPaths, OnlyTerminalsAreOpened) {
-  const auto file = std::filesystem::temp_directory_path() / "korvex-not-a-port";
+  const TempFolder folder;
+  const auto file = folder / "korvex-not-a-port";
   std::ofstream(file) << "x";
   SerialLink link;
   EXPECT_EQ(link.Open(file.string(), {}), SerialOpenResult::kOpenFailed);
   EXPECT_EQ(link.Port().GetLastError(), SerialError::kNotSupported);
   EXPECT_EQ(link.Open("/dev/korvex-missing-port", {}), SerialOpenResult::kOpenFailed);
   EXPECT_EQ(link.Port().GetLastError(), SerialError::kFileNotFound);
-  std::filesystem::remove(file);
 }
 
 TEST(SerialPort, OperationsOnAClosedPortReportNotOpen) {

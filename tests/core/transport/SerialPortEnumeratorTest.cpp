@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PtyDevice.h"
+#include "support/TempFolder.h"
 
 namespace korvex {
 namespace {
@@ -17,12 +18,10 @@ namespace fs = std::filesystem;
 // A small sysfs and /dev in a temporary folder, built the way the kernel lays them out.
 class FakeSystem {
  public:
-  FakeSystem() : root_(fs::temp_directory_path() / ("korvex-sysfs-" + std::to_string(::getpid()))) {
-    fs::remove_all(root_);
+  FakeSystem() {
     fs::create_directories(Class());
     fs::create_directories(Dev());
   }
-  ~FakeSystem() { fs::remove_all(root_); }
 
   [[nodiscard]] fs::path Sys() const { return root_ / "sys"; }
   [[nodiscard]] fs::path Dev() const { return root_ / "dev"; }
@@ -48,7 +47,7 @@ class FakeSystem {
   }
 
  private:
-  fs::path root_;
+  TempFolder root_;
 };
 
 std::vector<SerialPortEntry> Enumerate(const FakeSystem& system,
