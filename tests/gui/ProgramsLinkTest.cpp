@@ -21,7 +21,6 @@
 #include "controls/XPStyleButton.h"
 #include "link/DisplayDlg.h"
 #include "model/BankFile.h"
-#include "programs/CopyDlg.h"
 #include "programs/ProgramDlg.h"
 #include "programs/ScreenPrograms.h"
 #include "programs/VerifyResultDlg.h"
@@ -119,20 +118,7 @@ void ProgramsLinkTest::WaitForTransfer() {
 }
 
 void ProgramsLinkTest::WithProgramDialog(const std::function<void(CProgramDlg&)>& drive) {
-  bool found = false;
-  QTimer::singleShot(0, this, [&] {
-    auto* dialog = qobject_cast<CProgramDlg*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      return;
-    }
-    found = true;
-    drive(*dialog);
-    if (dialog->isVisible()) {
-      dialog->reject();
-    }
-  });
-  QTest::mouseClick(view_->DialogButton(ScreenIntent::Program), Qt::LeftButton);
-  QVERIFY(found);
+  testing::WithModalDialog<CProgramDlg>(view_->DialogButton(ScreenIntent::Program), drive);
 }
 
 void ProgramsLinkTest::storeRecallAndDeleteThroughTheProgramDialog() {
@@ -282,23 +268,11 @@ void ProgramsLinkTest::copyIsReportedOnceTheProcessorHasIt() {
   session.Data().GetOutput(2).SetGain(250);
   QTRY_VERIFY_WITH_TIMEOUT(!session.Data().AnyMarked() && session.OutstandingRequests() == 0, 5000);
   const std::uint8_t sourceGain = sim_->State().live.outputs[2][layout::kOutOn + 2];
-  bool found = false;
-  QTimer::singleShot(0, this, [&] {
-    auto* dialog = qobject_cast<CCopyDlg*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) {
-      return;
-    }
-    found = true;
-    dialog->OutputSource()->setCurrentIndex(2);
-    dialog->OutputDestination()->setCurrentIndex(5);
-    QTest::mouseClick(dialog->OutputOk(), Qt::LeftButton);
+  testing::CopyOutputChannel(view_->DialogButton(ScreenIntent::Copy), 2, 5, [&] {
     QVERIFY(messages_.isEmpty());  // not before the processor has acknowledged the write
     QTRY_COMPARE_WITH_TIMEOUT(messages_, QStringList{QStringLiteral("Copy data successfully!")},
                               5000);
-    dialog->reject();
   });
-  QTest::mouseClick(view_->DialogButton(ScreenIntent::Copy), Qt::LeftButton);
-  QVERIFY(found);
   QCOMPARE(session.Data().GetOutput(5).GetGain(), 250);
   QCOMPARE(sim_->State().live.outputs[5][layout::kOutOn + 2], sourceGain);
 }

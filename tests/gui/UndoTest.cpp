@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 
+#include "DialogDriving.h"
 #include "EditorTestSteps.h"
 #include "LinkedScreen.h"
 
@@ -33,7 +34,6 @@
 #include "filters/XOverPopup.h"
 #include "model/ChannelPayload.h"
 #include "model/DocumentValues.h"
-#include "programs/CopyDlg.h"
 #include "programs/ProgramFileDialogs.h"
 #include "programs/ScreenPrograms.h"
 #include "screens/DocumentHistory.h"
@@ -264,20 +264,7 @@ const std::vector<std::pair<const char*, Row>>& EditRows() {
           t.SealSetup();
         },
         [](UndoTest& t) {
-          bool found = false;
-          QTimer::singleShot(0, &t, [&] {
-            auto* dialog = qobject_cast<CCopyDlg*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-              return;
-            }
-            found = true;
-            dialog->OutputSource()->setCurrentIndex(2);
-            dialog->OutputDestination()->setCurrentIndex(5);
-            QTest::mouseClick(dialog->OutputOk(), Qt::LeftButton);
-            dialog->reject();
-          });
-          QTest::mouseClick(t.view_->DialogButton(ScreenIntent::Copy), Qt::LeftButton);
-          QVERIFY(found);
+          testing::CopyOutputChannel(t.view_->DialogButton(ScreenIntent::Copy), 2, 5);
         },
         QStringLiteral("CH6 level"), 1}},
       {"EQ import",

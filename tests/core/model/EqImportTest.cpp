@@ -12,6 +12,7 @@
 #include "model/Audio_Data.h"
 #include "model/LinkGroups.h"
 #include "model/ProgramImage.h"
+#include "support/FilterTextSamples.h"
 
 namespace korvex {
 namespace {
@@ -58,13 +59,7 @@ std::vector<BandView> Bands(const CAudio_Data& data, EqChannel channel) {
   return bands;
 }
 
-const char* const kApoText =
-    "# left speaker\n"
-    "Preamp: -6 dB\n"
-    "Filter 1: ON PK Fc 63 Hz Gain -5.0 dB Q 4\n"
-    "Filter 2: OFF PK Fc 90 Hz Gain -2.0 dB Q 4\n"
-    "Filter 3: ON LS 12dB Fc 80 Hz Gain 3.0 dB\n"
-    "Filter 4: ON PK Fc 1000 Hz Gain 2.5 dB BW Oct 1\n";
+using test::kApoText;
 
 TEST(EqImport, ChannelNames) {
   struct Case {
