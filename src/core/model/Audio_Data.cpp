@@ -5,6 +5,7 @@
 #include "base/DataDefine.h"
 #include "filters/Filter.h"
 #include "model/ChannelPayload.h"
+#include "model/ChannelRecordBytes.h"
 #include "model/InputModes.h"
 #include "model/LinkGroups.h"
 #include "model/Payload.h"
@@ -53,22 +54,16 @@ std::uint8_t Byte(int value) {
   return static_cast<std::uint8_t>(value);
 }
 
-// Bytes after the name string of each record in a program file: the fixed fields and the chain.
-constexpr std::size_t kInputRecordBytes =
-    19 + CAudio_InData::kFilterCount * CFilter::kSerializedSize;
-constexpr std::size_t kOutputRecordBytes =
-    45 + CAudio_OutData::kFilterCount * CFilter::kSerializedSize;
-
 // Whether the archive holds a program name and twelve records of the right sizes.
 bool HasProgramShape(ArchiveReader& archive) {
   (void)archive.ReadString();
   for (int i = 0; i < kInputChannels; ++i) {
     (void)archive.ReadString();
-    archive.Skip(kInputRecordBytes);
+    archive.Skip(kInputRecordBytesAfterName);
   }
   for (int i = 0; i < kOutputChannels; ++i) {
     (void)archive.ReadString();
-    archive.Skip(kOutputRecordBytes);
+    archive.Skip(kOutputRecordBytesAfterName);
   }
   return archive.ok();
 }

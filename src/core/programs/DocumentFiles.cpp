@@ -4,6 +4,7 @@
 #include "base/ArchiveWriter.h"
 #include "base/FileAccess.h"
 #include "model/BankFile.h"
+#include "model/ChannelRecordBytes.h"
 
 namespace korvex {
 namespace {
@@ -23,12 +24,6 @@ bool IndexesInPlace(const CAudio_Data& data) {
   }
   return true;
 }
-
-// Fixed bytes of a channel record after its name: the record's own fields and its filter chain.
-constexpr std::size_t kInputRecordBytes =
-    19 + CAudio_InData::kFilterCount * CFilter::kSerializedSize;
-constexpr std::size_t kOutputRecordBytes =
-    45 + CAudio_OutData::kFilterCount * CFilter::kSerializedSize;
 
 bool HasProgramLayout(std::span<const std::uint8_t> bytes) {
   return DocumentFiles::CheckProgramLayout(bytes).outcome == LayoutCheck::Outcome::kWhole;
@@ -64,11 +59,11 @@ LayoutCheck DocumentFiles::CheckProgramLayout(std::span<const std::uint8_t> byte
   walker.String();
   for (int i = 0; i < CAudio_Data::kInputs; ++i) {
     walker.String(CAudio_InData::kNameLength);
-    walker.Fixed(kInputRecordBytes);
+    walker.Fixed(kInputRecordBytesAfterName);
   }
   for (int i = 0; i < CAudio_Data::kOutputs; ++i) {
     walker.String(CAudio_OutData::kNameLength);
-    walker.Fixed(kOutputRecordBytes);
+    walker.Fixed(kOutputRecordBytesAfterName);
   }
   return walker.Result();
 }

@@ -12,6 +12,7 @@
 #include "filters/Filter.h"
 #include "filters/PlotMap.h"
 #include "model/Audio_Data.h"
+#include "model/ChannelRecordBytes.h"
 #include "model/LinkGroups.h"
 
 namespace korvex {
@@ -377,6 +378,32 @@ TEST(ChannelRecord, ArchiveFormKeepsTheDocumentedFieldOrder) {
   ArchiveReader reader(bytes);
   ASSERT_TRUE(loaded.Load(reader));
   EXPECT_EQ(loaded.GetReportedB(), 0xEE);
+}
+
+// Program files are measured with the size of a record after its name before they are read, so
+// that size must be what a record writes and what the file format gives: 19 bytes and ten
+// filters for an input, 45 bytes and eight filters for an output, 44 bytes a filter.
+TEST(ChannelRecord, ArchiveSizeAfterTheNameIsWhatARecordWrites) {
+  const auto writtenAfterName = [](auto& record, const std::string& name) {
+    record.SetName(name);
+    return ArchiveBytes(record, false).size() - (1 + name.size());  // length byte and text
+  };
+  CAudio_InData input;
+  CAudio_OutData output;
+  struct Case {
+    const char* what;
+    std::size_t size;
+    std::size_t written;
+    std::size_t documented;
+  };
+  const std::vector<Case> cases = {
+      {"input", kInputRecordBytesAfterName, writtenAfterName(input, "Kick"), 19 + 10 * 44},
+      {"output", kOutputRecordBytesAfterName, writtenAfterName(output, "Sub"), 45 + 8 * 44},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.size, c.written) << c.what;
+    EXPECT_EQ(c.size, c.documented) << c.what;
+  }
 }
 
 }  // namespace
