@@ -1,4 +1,5 @@
-// Runs korvexlink-cli as a user types it, with its output captured, for the end-to-end tests.
+// Runs korvexlink-cli and korvexlink-sim as a user types them, with their output captured, for
+// the end-to-end tests.
 #pragma once
 
 #include <sys/wait.h>
