@@ -1,8 +1,9 @@
 // Every GUI test program runs with a home folder of its own, made when its QApplication starts
-// and removed when the program ends. Settings (the last address, recent files, the password
-// rules), the documents and the application-data folders all resolve below it, so a test never
-// reads or writes the settings or files of the user running it, and two test runs at the same
-// time never see each other's settings. Programs a test starts inherit the same home.
+// and removed when the program ends, and with a runtime folder of its own. Settings (the last
+// address, recent files, the password rules), the documents and the application-data folders
+// all resolve below the home, so a test never reads or writes the settings or files of the user
+// running it, and two test runs at the same time never see each other's settings. Programs a
+// test starts inherit the same folders.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,22 @@ void SetFolderVariable(const char* name, const QString& path) {
     std::abort();
   }
 }
+
+// Qt looks up the runtime folder while the application object is being made, before the
+// startup function below runs, and without XDG_RUNTIME_DIR it makes "runtime-USER" in the
+// temporary folder and leaves it there. The program gets a private one of its own before main
+// starts, removed when the program ends.
+struct RuntimeFolder {
+  RuntimeFolder() {
+    if (!folder.isValid() || !qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()))) {
+      std::fprintf(stderr, "cannot make the test's runtime folder: %s\n",
+                   qPrintable(folder.errorString()));
+      std::abort();
+    }
+  }
+  QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/korvex-gui-runtime-XXXXXX")};
+};
+const RuntimeFolder runtimeFolder;
 
 void UseIsolatedUserHome() {
   // Lives until the program exits; its folder goes with it.
