@@ -1,6 +1,5 @@
 // korvexlink-sim: a virtual loudspeaker processor on 127.0.0.1 TCP and/or a pseudo-terminal.
 #include <CLI/CLI.hpp>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "KorvexVersion.h"
 #include "SimServer.h"
 #include "SimStateFile.h"
+#include "model/EqImport.h"
 #include "programs/FileDiagnosis.h"
 
 namespace {
@@ -28,25 +28,14 @@ int ParseConfiguration(const std::string& text) {
 }
 
 // "CHA".."CHD" (inputs) or "CH1".."CH8" (outputs), any case: block and index, or false.
-bool ParseChannel(std::string text, int& block, int& index) {
-  for (char& c : text) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  if (text.size() != 3 || !text.starts_with("CH")) {
+bool ParseChannel(const std::string& text, int& block, int& index) {
+  const auto channel = korvex::EqChannelNamed(text);
+  if (!channel) {
     return false;
   }
-  const char last = text[2];
-  if (last >= 'A' && last <= 'D') {
-    block = 1;
-    index = last - 'A';
-    return true;
-  }
-  if (last >= '1' && last <= '8') {
-    block = 2;
-    index = last - '1';
-    return true;
-  }
-  return false;
+  block = channel->isInput ? 1 : 2;
+  index = channel->index;
+  return true;
 }
 
 // Blocks until SIGINT or SIGTERM; both are blocked in every thread started after this.

@@ -6,6 +6,7 @@
 
 #include "dataview/ParameterLabels.h"
 #include "model/Audio_Data.h"
+#include "model/EqImport.h"
 
 namespace korvex {
 
@@ -109,8 +110,7 @@ std::string WithCode(const ProgramParameter& parameter) {
 }  // namespace
 
 std::string ChannelLabel(bool isOutput, int channel) {
-  return isOutput ? "CH" + std::to_string(channel + 1)
-                  : std::string("CH") + static_cast<char>('A' + channel);
+  return EqChannelName({!isOutput, channel});
 }
 
 std::vector<ProgramParameter> ListProgramParameters(const CAudio_Data& data,

@@ -5,14 +5,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/EqImport.h"
 #include "model/KorvexLinkDoc.h"
 
 namespace korvex {
 namespace {
 
-constexpr std::array<const char*, kInputChannels> kInputLabels = {"CHA", "CHB", "CHC", "CHD"};
-constexpr std::array<const char*, kOutputChannels> kOutputLabels = {"CH1", "CH2", "CH3", "CH4",
-                                                                    "CH5", "CH6", "CH7", "CH8"};
 // Restoring passes: one suffices unless linked records were out of step with each other, which
 // the second pass settles.
 constexpr int kRestorePasses = 2;
@@ -161,6 +159,14 @@ bool SameBlock(const OutputValues& a, const OutputValues& b) {
          a.autoTime == b.autoTime;
 }
 
+std::string InputLabel(std::size_t index) {
+  return EqChannelName({true, static_cast<int>(index)});
+}
+
+std::string OutputLabel(std::size_t index) {
+  return EqChannelName({false, static_cast<int>(index)});
+}
+
 void ClearBlockMark(CAudio_InData& record) {
   record.SetGateChanged(0);
 }
@@ -234,22 +240,22 @@ std::vector<Change> ParameterChanges(const DocumentValues& a, const DocumentValu
   for (std::size_t i = 0; i < a.inputs.size(); ++i) {
     const InputValues& x = a.inputs[i];
     const InputValues& y = b.inputs[i];
-    SharedChanges(x, y, kInputLabels[i], changes);
-    if (x.gateThreshold != y.gateThreshold || x.gateDisable != y.gateDisable) {
-      changes.push_back({kInputLabels[i], "noise gate"});
+    const std::string label = InputLabel(i);
+    SharedChanges(x, y, label, changes);
+    if (!SameBlock(x, y)) {
+      changes.push_back({label, "noise gate"});
     }
   }
   for (std::size_t i = 0; i < a.outputs.size(); ++i) {
     const OutputValues& x = a.outputs[i];
     const OutputValues& y = b.outputs[i];
-    SharedChanges(x, y, kOutputLabels[i], changes);
+    const std::string label = OutputLabel(i);
+    SharedChanges(x, y, label, changes);
     if (x.source != y.source) {
-      changes.push_back({kOutputLabels[i], "routing"});
+      changes.push_back({label, "routing"});
     }
-    if (x.threshold != y.threshold || x.attack != y.attack || x.release != y.release ||
-        x.clipLimit != y.clipLimit || x.ratio != y.ratio || x.compressor != y.compressor ||
-        x.autoTime != y.autoTime) {
-      changes.push_back({kOutputLabels[i], "limiter"});
+    if (!SameBlock(x, y)) {
+      changes.push_back({label, "limiter"});
     }
   }
   return changes;
@@ -260,19 +266,19 @@ std::vector<Change> LinkChanges(const DocumentValues& a, const DocumentValues& b
   for (int i = 0; i < kInputChannels; ++i) {
     const auto at = static_cast<std::size_t>(i);
     if (a.groups.InputGroup(i) != b.groups.InputGroup(i)) {
-      changes.push_back({kInputLabels[at], "link group"});
+      changes.push_back({InputLabel(at), "link group"});
     }
     if (a.lists.Linked(false, i) != b.lists.Linked(false, i)) {
-      changes.push_back({kInputLabels[at], "link"});
+      changes.push_back({InputLabel(at), "link"});
     }
   }
   for (int i = 0; i < kOutputChannels; ++i) {
     const auto at = static_cast<std::size_t>(i);
     if (a.groups.OutputGroup(i) != b.groups.OutputGroup(i)) {
-      changes.push_back({kOutputLabels[at], "link group"});
+      changes.push_back({OutputLabel(at), "link group"});
     }
     if (a.lists.Linked(true, i) != b.lists.Linked(true, i)) {
-      changes.push_back({kOutputLabels[at], "link"});
+      changes.push_back({OutputLabel(at), "link"});
     }
   }
   return changes;
